@@ -1,0 +1,27 @@
+# The two commands of the README. Both install what is missing first.
+BUILD := build
+ASAN_BUILD := build-asan
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test deps build build-asan clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)
+
+build-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_SANITIZE=ON -DPLOTWRIGHT_UI=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD)
+
+run: build
+	./$(BUILD)/bin/plotwright-calc list
+
+test: build build-asan
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j4
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

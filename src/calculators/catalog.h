@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/calculation_result.h"
+
+namespace plotwright::calculators {
+
+// One numeric field of a form entry.
+struct NumberInput {
+    std::string key;
+    std::string label;
+    std::string defaultText;
+    std::string unitLabel;  // display only; empty means no unit is shown
+};
+
+// The values of a form, one per input key.
+using ComputeInputs = std::map<std::string, double, std::less<>>;
+using ComputeOperation = std::function<core::CalculationResult(const ComputeInputs&)>;
+
+enum class DedicatedScreen { irrigationRun, materialEstimate };
+
+// A catalog entry: a form (inputs and compute) or a dedicated screen, never both.
+struct CalculatorDefinition {
+    std::string title;
+    std::vector<NumberInput> inputs;
+    ComputeOperation compute;  // empty for a dedicated-screen entry
+    std::optional<DedicatedScreen> screen;
+
+    bool isForm() const { return static_cast<bool>(compute); }
+};
+
+enum class SectionIcon { waterDrop, landscape, flask, calculator };
+
+struct CalculatorSection {
+    std::string title;
+    std::string shortTitle;
+    SectionIcon icon;
+    std::string description;
+    std::vector<CalculatorDefinition> calculators;
+};
+
+// The four sections, built once on first use and never changed.
+const std::vector<CalculatorSection>& sections();
+
+// "{shortTitle}/{title}".
+std::string calculatorId(const CalculatorSection& section, const CalculatorDefinition& calculator);
+
+struct CatalogEntryRef {
+    const CalculatorSection* section;
+    const CalculatorDefinition* calculator;
+};
+
+// Looks an entry up by its calculator id.
+std::optional<CatalogEntryRef> findCalculator(const std::string& id);
+
+// The value a compute operation reads for `key`; a missing key is an argument error naming it.
+double inputValue(const ComputeInputs& inputs, const std::string& key);
+
+// Each family binds its own section's entries.
+std::vector<CalculatorDefinition> irrigationEntries();
+std::vector<CalculatorDefinition> landscapeEntries();
+std::vector<CalculatorDefinition> fertilizerEntries();
+std::vector<CalculatorDefinition> basicEntries();
+
+}  // namespace plotwright::calculators

@@ -1,0 +1,148 @@
+#include "calculators/landscape.h"
+
+#include "calculators/catalog.h"
+#include "core/errors.h"
+#include "core/number_text.h"
+
+namespace plotwright::calculators {
+
+using core::ArgumentError;
+using core::CalculationResult;
+using core::Dimension;
+using core::fixedText;
+using core::Quantity;
+using core::Unit;
+
+namespace {
+
+std::string in(const Quantity& q, Unit unit, int digits) {
+    return fixedText(q.to(unit).value(), digits);
+}
+
+}  // namespace
+
+namespace LandscapeCalculators {
+
+CalculationResult slope(const Quantity& rise, const Quantity& horizontalRun) {
+    rise.requireDimension(Dimension::length, "rise");
+    horizontalRun.requireDimension(Dimension::length, "horizontalRun");
+    double run = horizontalRun.si();
+    if (!(run > 0)) {
+        throw ArgumentError("Horizontal run must be positive");
+    }
+    Quantity grade((rise.value() * factorOf(rise.unit()) * 100) / run, Unit::percent);
+    return {"Slope or grade",
+            grade,
+            "Grade (%) = 100 × rise / horizontal run",
+            {"Rise: " + in(rise, Unit::foot, 4) + " ft",
+             "Horizontal run: " + in(horizontalRun, Unit::foot, 4) + " ft",
+             "Grade: " + fixedText(grade.value(), 3) + "%"},
+            {"Run must be the horizontal distance, not slope length."}};
+}
+
+CalculationResult materialWeight(const Quantity& volume, const Quantity& bulkDensity) {
+    volume.requireDimension(Dimension::volume, "volume");
+    bulkDensity.requireDimension(Dimension::massPerVolume, "bulkDensity");
+    if (volume.value() < 0 || bulkDensity.value() < 0) {
+        throw ArgumentError("Volume and density must not be negative");
+    }
+    Quantity weight = Quantity(volume.si() * bulkDensity.si(), Unit::kilogram).to(Unit::pound);
+    return {"Estimated material weight",
+            weight,
+            "Mass = volume × bulk density",
+            {"Volume = " + in(volume, Unit::cubicYard, 4) + " yd³",
+             "Bulk density = " + in(bulkDensity, Unit::poundPerCubicYard, 2) + " lb/yd³",
+             "Estimated weight = " + fixedText(weight.value(), 3) + " lb"},
+            {"Bulk density must be measured or provided by the user for this material.",
+             "Moisture and compaction can substantially affect material weight."}};
+}
+
+CalculationResult materialVolume(const Quantity& area, const Quantity& depth) {
+    area.requireDimension(Dimension::area, "area");
+    depth.requireDimension(Dimension::length, "depth");
+    if (area.value() < 0 || depth.value() < 0) {
+        throw ArgumentError("Area and depth must not be negative");
+    }
+    Quantity volume = Quantity(area.si() * depth.si(), Unit::cubicMeter).to(Unit::cubicYard);
+    return {"Material volume",
+            volume,
+            "V = area × uniform depth",
+            {"Area = " + in(area, Unit::squareFoot, 3) + " ft²",
+             "Depth = " + in(depth, Unit::inch, 3) + " in",
+             "Volume = " + fixedText(volume.value(), 4) + " yd³"},
+            {"Assumes a uniform layer; does not include compaction or overage."}};
+}
+
+CalculationResult circleArea(const Quantity& radius) {
+    radius.requireDimension(Dimension::length, "radius");
+    if (radius.value() < 0) {
+        throw ArgumentError("Radius must not be negative");
+    }
+    double r = radius.si();
+    Quantity area = Quantity((3.141592653589793 * r) * r, Unit::squareMeter).to(Unit::squareFoot);
+    return {"Circle area",
+            area,
+            "A = πr²",
+            {"Radius = " + in(radius, Unit::foot, 4) + " ft",
+             "Area = " + fixedText(area.value(), 4) + " ft²"},
+            {}};
+}
+
+CalculationResult rectangleArea(const Quantity& length, const Quantity& width) {
+    length.requireDimension(Dimension::length, "length");
+    width.requireDimension(Dimension::length, "width");
+    if (length.value() < 0 || width.value() < 0) {
+        throw ArgumentError("Length and width must not be negative");
+    }
+    Quantity area = Quantity(length.si() * width.si(), Unit::squareMeter).to(Unit::squareFoot);
+    return {"Rectangle area",
+            area,
+            "A = length × width",
+            {in(length, Unit::foot, 4) + " ft × " + in(width, Unit::foot, 4) + " ft",
+             "Area = " + fixedText(area.value(), 4) + " ft²"},
+            {}};
+}
+
+}  // namespace LandscapeCalculators
+
+std::vector<CalculatorDefinition> landscapeEntries() {
+    namespace L = LandscapeCalculators;
+    auto q = [](const ComputeInputs& in, const char* key, Unit unit) {
+        return Quantity(inputValue(in, key), unit);
+    };
+    return {
+        {"Rectangle area",
+         {{"length", "Length", "20", "ft"}, {"width", "Width", "9", "ft"}},
+         [q](const ComputeInputs& in) {
+             return L::rectangleArea(q(in, "length", Unit::foot), q(in, "width", Unit::foot));
+         },
+         {}},
+        {"Circle area",
+         {{"radius", "Radius", "10", "ft"}},
+         [q](const ComputeInputs& in) { return L::circleArea(q(in, "radius", Unit::foot)); },
+         {}},
+        {"Material volume",
+         {{"area", "Area", "1000", "ft²"}, {"depth", "Depth", "3", "in"}},
+         [q](const ComputeInputs& in) {
+             return L::materialVolume(q(in, "area", Unit::squareFoot), q(in, "depth", Unit::inch));
+         },
+         {}},
+        {"Material quantity, weight & cost", {}, {}, DedicatedScreen::materialEstimate},
+        {"Material weight estimate",
+         {{"volume", "Material volume", "3", "yd³"},
+          {"density", "Measured/quoted bulk density", "2400", "lb/yd³"}},
+         [q](const ComputeInputs& in) {
+             return L::materialWeight(q(in, "volume", Unit::cubicYard),
+                                      q(in, "density", Unit::poundPerCubicYard));
+         },
+         {}},
+        {"Slope / grade",
+         {{"rise", "Rise", "1", "ft"}, {"run", "Horizontal run", "20", "ft"}},
+         [q](const ComputeInputs& in) {
+             return L::slope(q(in, "rise", Unit::foot), q(in, "run", Unit::foot));
+         },
+         {}},
+    };
+}
+
+}  // namespace plotwright::calculators

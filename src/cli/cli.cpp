@@ -1,0 +1,90 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+#include "cli/verbs.h"
+#include "core/number_text.h"
+
+namespace plotwright::cli {
+namespace {
+
+constexpr std::array verbs = {
+    Verb{"list", "list", verbList},
+    Verb{"run", "run \"<calculator id>\" key=value... [--decimals N] [--json]", verbRun},
+};
+
+void printHelp(std::ostream& out) {
+    out << "plotwright-calc: Plotwright's calculators from the command line. It never writes your "
+           "data.\n\n"
+           "Usage:\n";
+    for (const auto& verb : verbs) {
+        out << "  plotwright-calc " << verb.usage << "\n";
+    }
+    out << "  plotwright-calc --help\n\n"
+           "Values are read like the program's fields (\"12.5\", \"-3\", \"1e3\"); an omitted "
+           "input takes\n"
+           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error.\n";
+}
+
+}  // namespace
+
+bool FlagReader::takeSwitch(std::vector<std::string>& args, const std::string& name) {
+    auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end()) {
+        return false;
+    }
+    args.erase(it);
+    return true;
+}
+
+std::optional<std::string> FlagReader::takeValue(std::vector<std::string>& args,
+                                                 const std::string& name) {
+    auto it = std::find(args.begin(), args.end(), name);
+    if (it == args.end()) {
+        return std::nullopt;
+    }
+    if (it + 1 == args.end()) {
+        throw UsageError(name + " needs a value");
+    }
+    std::string value = *(it + 1);
+    args.erase(it, it + 2);
+    return value;
+}
+
+double numberArgument(const std::string& text, const std::string& what) {
+    auto value = core::readNumber(text);
+    if (!value) {
+        throw UsageError(what + " must be a number, got \"" + text + "\"");
+    }
+    return *value;
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printHelp(args.empty() ? err : out);
+        return args.empty() ? exitUsage : exitOk;
+    }
+    for (const auto& verb : verbs) {
+        if (args[0] == verb.name) {
+            std::vector<std::string> rest(args.begin() + 1, args.end());
+            if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+                out << "Usage: plotwright-calc " << verb.usage << "\n";
+                return exitOk;
+            }
+            try {
+                return verb.handler(rest, out, err);
+            } catch (const UsageError& e) {
+                err << "plotwright-calc " << verb.name << ": " << e.what() << "\n"
+                    << "Usage: plotwright-calc " << verb.usage << "\n";
+                return exitUsage;
+            }
+        }
+    }
+    err << "plotwright-calc: unknown command \"" << args[0] << "\"\n\n";
+    printHelp(err);
+    return exitUsage;
+}
+
+}  // namespace plotwright::cli

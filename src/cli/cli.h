@@ -1,0 +1,46 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace plotwright::cli {
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitCalculationError = 2;
+inline constexpr int exitUsage = 64;
+
+// A command line the tool cannot act on; exits 64 with the message.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Arguments after the program name; output and errors go to the given streams.
+using VerbHandler = int (*)(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err);
+
+struct Verb {
+    const char* name;
+    const char* usage;
+    VerbHandler handler;
+};
+
+// Runs the tool. args excludes the program name. Returns the exit code.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Shared helpers for verbs.
+struct FlagReader {
+    // Removes "--name" from args; true when it was there.
+    static bool takeSwitch(std::vector<std::string>& args, const std::string& name);
+    // Removes "--name VALUE" from args and returns VALUE; a missing VALUE is a usage error.
+    static std::optional<std::string> takeValue(std::vector<std::string>& args,
+                                                const std::string& name);
+};
+
+// Reads a number argument by the text-field rule; a usage error naming `what` otherwise.
+double numberArgument(const std::string& text, const std::string& what);
+
+}  // namespace plotwright::cli

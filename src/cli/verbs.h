@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/cli.h"
+
+namespace plotwright::cli {
+
+int verbList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int verbRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace plotwright::cli

@@ -1,0 +1,125 @@
+#include "core/json_text.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace plotwright::core {
+namespace {
+
+void writeString(const std::string& text, std::string& out) {
+    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    out.push_back('"');
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out.push_back(hex[byte >> 4]);
+                    out.push_back(hex[byte & 0xF]);
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+void write(const nlohmann::ordered_json& value, std::string& out) {
+    using T = nlohmann::ordered_json::value_t;
+    switch (value.type()) {
+        case T::null:
+        case T::discarded:
+            out += "null";
+            break;
+        case T::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            break;
+        case T::number_integer:
+            out += std::to_string(value.get<std::int64_t>());
+            break;
+        case T::number_unsigned:
+            out += std::to_string(value.get<std::uint64_t>());
+            break;
+        case T::number_float: {
+            double d = value.get<double>();
+            // JSON has no infinities or NaN.
+            out += std::isfinite(d) ? plainNumberText(d) : "null";
+            break;
+        }
+        case T::string:
+            writeString(value.get_ref<const std::string&>(), out);
+            break;
+        case T::array: {
+            out.push_back('[');
+            bool first = true;
+            for (const auto& element : value) {
+                if (!first) {
+                    out.push_back(',');
+                }
+                first = false;
+                write(element, out);
+            }
+            out.push_back(']');
+            break;
+        }
+        case T::object: {
+            out.push_back('{');
+            bool first = true;
+            for (const auto& [key, element] : value.items()) {
+                if (!first) {
+                    out.push_back(',');
+                }
+                first = false;
+                writeString(key, out);
+                out.push_back(':');
+                write(element, out);
+            }
+            out.push_back('}');
+            break;
+        }
+        case T::binary:
+            out += "null";
+            break;
+    }
+}
+
+}  // namespace
+
+std::string writeJson(const nlohmann::ordered_json& value) {
+    std::string out;
+    write(value, out);
+    return out;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out;
+    writeString(text, out);
+    return out;
+}
+
+}  // namespace plotwright::core

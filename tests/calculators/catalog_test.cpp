@@ -1,0 +1,75 @@
+#include "calculators/catalog.h"
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "core/number_text.h"
+
+namespace plotwright::calculators {
+namespace {
+
+TEST(Catalog, SectionsAndEntryCounts) {
+    const auto& all = sections();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(&all, &sections()) << "built once";
+    const char* shortTitles[] = {"Irrigation", "Landscape", "Fertilizer", "Basic"};
+    const size_t counts[] = {6, 6, 15, 5};
+    size_t total = 0;
+    size_t dedicated = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(all[i].shortTitle, shortTitles[i]);
+        EXPECT_EQ(all[i].calculators.size(), counts[i]);
+        for (const auto& c : all[i].calculators) {
+            ++total;
+            dedicated += c.screen.has_value();
+            EXPECT_FALSE(c.isForm() && c.screen.has_value()) << c.title;
+        }
+    }
+    EXPECT_EQ(total, 32u);
+    EXPECT_EQ(dedicated, 2u);
+    EXPECT_EQ(all[1].title, "Landscape Design");
+    EXPECT_EQ(all[2].title, "Fertilizer & Nutrients");
+}
+
+TEST(Catalog, IdsAreUniqueAndFindable) {
+    std::set<std::string> ids;
+    for (const auto& section : sections()) {
+        for (const auto& c : section.calculators) {
+            auto id = calculatorId(section, c);
+            EXPECT_TRUE(ids.insert(id).second) << id;
+            auto found = findCalculator(id);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->calculator, &c);
+        }
+    }
+    EXPECT_EQ(calculatorId(sections()[1], sections()[1].calculators[3]),
+              "Landscape/Material quantity, weight & cost");
+    EXPECT_EQ(calculatorId(sections()[2], sections()[2].calculators[14]),
+              "Fertilizer/Granular spreader application");
+    EXPECT_EQ(calculatorId(sections()[1], sections()[1].calculators[5]), "Landscape/Slope / grade");
+    EXPECT_FALSE(findCalculator("Landscape/Nope"));
+}
+
+TEST(Catalog, EveryFormEntryComputesFromItsDefaults) {
+    for (const auto& section : sections()) {
+        for (const auto& c : section.calculators) {
+            if (!c.isForm()) {
+                continue;
+            }
+            ComputeInputs inputs;
+            std::set<std::string> keys;
+            for (const auto& input : c.inputs) {
+                auto value = core::readNumber(input.defaultText);
+                ASSERT_TRUE(value) << c.title << " " << input.key;
+                EXPECT_TRUE(keys.insert(input.key).second) << "duplicate key " << input.key;
+                inputs[input.key] = *value;
+            }
+            auto result = c.compute(inputs);
+            EXPECT_FALSE(result.steps.empty()) << c.title;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plotwright::calculators
