@@ -1,9 +1,10 @@
 # The two commands of the README. Both install what is missing first.
-BUILD := build
-ASAN_BUILD := build-asan
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps build build-asan clean
+.PHONY: run test deps build build-asan build-fuzz fuzz-smoke bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +17,19 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_SANITIZE=ON -DPLOTWRIGHT_UI=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD)
 
+build-fuzz: deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_FUZZ=ON -DPLOTWRIGHT_UI=OFF \
+		-DPLOTWRIGHT_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD)
+
+fuzz-smoke: build-fuzz
+	@bash scripts/fuzz-smoke.sh $(FUZZ_BUILD) 5
+
+bench: deps
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTWRIGHT_BENCH=ON -DPLOTWRIGHT_TESTS=OFF \
+		-DPLOTWRIGHT_UI=OFF >/dev/null
+	@cmake --build build-bench
+
 run: build
 	./$(BUILD)/bin/plotwright-calc list
 
@@ -24,4 +38,4 @@ test: build build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench
