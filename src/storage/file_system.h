@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plotwright::storage {
+
+// A file operation that did not succeed. The message names the operation, the file and the
+// system's reason, e.g. "Cannot write state_v1.tmp: No space left on device".
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+    std::string message() const { return what(); }
+    // The platform's error number (errno, or GetLastError on Windows); 0 when unknown.
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The seam between the store and the operating system. Every operation either succeeds or
+// raises FileError; implementations check every return value of every call they make (a short
+// write, a failed flush or close is a failure). Tests wrap it to inject failures and crashes.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // True when something exists at path. Raises when the answer cannot be known.
+    virtual bool exists(const std::filesystem::path& path) = 0;
+    // The whole content of a file.
+    virtual std::string readFile(const std::filesystem::path& path) = 0;
+    // Creates or truncates path, writes all of bytes, flushes them to the disk and closes it.
+    virtual void writeFileDurably(const std::filesystem::path& path, std::string_view bytes) = 0;
+    // Renames from to to; callers only rename onto names that do not exist.
+    virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Deletes a file.
+    virtual void remove(const std::filesystem::path& path) = 0;
+    // Creates a folder and any missing parents; nothing when it exists.
+    virtual void createDirectories(const std::filesystem::path& path) = 0;
+    // Makes the folder's entries (renames, new files) durable. A no-op where the platform
+    // has no such operation.
+    virtual void syncDirectory(const std::filesystem::path& path) = 0;
+};
+
+// The platform's file system (POSIX or Win32, chosen at build time).
+std::shared_ptr<FileSystem> platformFileSystem();
+
+}  // namespace plotwright::storage

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/executor.h"
+#include "storage/local_data.h"
+#include "storage/local_store.h"
+#include "storage/time_text.h"
+
+namespace plotwright::storage {
+
+inline constexpr const char* recoveredMessage =
+    "Recovered older local data from backup. Check saved history.";
+inline constexpr const char* unavailablePrefix = "Local storage unavailable: ";
+inline constexpr const char* saveFailedPrefix = "Save failed: ";
+
+// What a screen records after a successful calculation.
+struct RecordedCalculation {
+    std::string section;
+    std::string calculator;
+    std::string result;
+    std::string formula;
+    std::vector<std::string> inputs;
+    std::vector<std::string> steps;
+};
+
+// Owns the live document for the run. Use on the UI thread only. Loads through the store,
+// announces every change to its subscribers, and saves the whole document after every change,
+// one save after another in the order of the changes. Store work runs through the executor;
+// its results come back on the UI thread.
+class LocalDataController {
+public:
+    using StoreOpener = std::function<std::unique_ptr<LocalStore>()>;
+    using Clock = std::function<Instant()>;
+    using Listener = std::function<void()>;
+    using SubscriptionToken = std::uint64_t;
+
+    // The executor must outlive the controller's pending work. openStore runs on the worker at
+    // the first initialize; it defaults to LocalStore::openForApp, clock to the system clock.
+    explicit LocalDataController(Executor& executor, StoreOpener openStore = {}, Clock clock = {});
+    // Releases. Pending saves still run to their end.
+    ~LocalDataController();
+    LocalDataController(const LocalDataController&) = delete;
+    LocalDataController& operator=(const LocalDataController&) = delete;
+
+    const LocalData& data() const;
+    bool ready() const;
+    // None, the recovery notice, "Local storage unavailable: {error}" or "Save failed: {error}".
+    const std::optional<std::string>& statusMessage() const;
+    bool disposed() const;
+    // True while a load or save is queued or running.
+    bool busy() const;
+
+    // Opens the store if needed and loads the document; finishes later on the UI thread with
+    // ready and statusMessage set and a change announced.
+    void initialize();
+
+    // Adds an entry at the head of the history (cut to 200). Ignored unless ready.
+    void record(const RecordedCalculation& calculation);
+    // Ignored unless decimals is a supported precision.
+    void setDecimals(long long decimals);
+    void setTheme(const std::string& themeName);
+    void setCalculatorVisible(const std::string& calculatorId, bool visible);
+    // Raises core::ArgumentError for an invalid preset (also when not ready); none removes.
+    void setMaterialPreset(const std::string& key, const std::optional<MaterialPreset>& preset);
+    void setIrrigationPreset(const std::string& key, const std::optional<IrrigationPreset>& preset);
+    void clearHistory();
+    void deleteHistoryEntry(const std::string& id);
+
+    // Marks the controller disposed and drops its subscribers; nothing is announced afterwards.
+    void release();
+
+    // listener runs on the UI thread after every announced change.
+    SubscriptionToken subscribe(Listener listener);
+    void unsubscribe(SubscriptionToken token);
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace plotwright::storage

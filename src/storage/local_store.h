@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "storage/file_system.h"
+#include "storage/local_data.h"
+#include "storage/time_text.h"
+
+namespace plotwright::storage {
+
+inline constexpr const char* activeFileName = "state_v1.json";
+inline constexpr const char* backupFileName = "state_v1.backup.json";
+inline constexpr const char* temporaryFileName = "state_v1.tmp";
+
+// Keeps the document in one folder: the main file, the previous version as a backup, a
+// temporary file while saving, and unreadable main files set aside as corrupt copies.
+// Synchronous; the controller runs it on its worker, one load or save at a time.
+class LocalStore {
+public:
+    using Clock = std::function<Instant()>;
+
+    LocalStore(std::filesystem::path directory, std::shared_ptr<FileSystem> fileSystem,
+               Clock clock);
+
+    // The store of the application's data folder, on the platform file system and clock.
+    // Neither creates nor examines the folder. Raises when the folder cannot be located.
+    static std::unique_ptr<LocalStore> openForApp();
+
+    const std::filesystem::path& directory() const { return directory_; }
+    std::filesystem::path activePath() const;
+    std::filesystem::path backupPath() const;
+    std::filesystem::path temporaryPath() const;
+    // "state_v1_corrupt_{micros}.json" in the folder.
+    std::filesystem::path corruptPath(long long micros) const;
+
+    // The document: the default when neither file exists; else the main file; else, when the
+    // backup reads, the main file is set aside as a corrupt copy and the backup becomes the
+    // main file (restoredFromBackup() is then true). Raises the reading or renaming failure.
+    LocalData load();
+
+    // Writes the document: folder, temporary file (flushed), old main file to backup,
+    // temporary to main, folder flushed. A failed write removes the temporary file; a failed
+    // final rename puts the backup back as the main file.
+    void save(const LocalData& data);
+
+    bool restoredFromBackup() const { return restoredFromBackup_; }
+
+    // What load would return, without changing any file: the main file, or the backup when
+    // the main file is missing or unreadable. Raises like load when neither reads.
+    struct Snapshot {
+        LocalData data;
+        bool fromBackup = false;
+        std::optional<std::string> activeError;  // why the main file was not used
+    };
+    Snapshot read() const;
+
+private:
+    LocalData readDocument(const std::filesystem::path& path) const;
+
+    std::filesystem::path directory_;
+    std::shared_ptr<FileSystem> fileSystem_;
+    Clock clock_;
+    bool restoredFromBackup_ = false;
+};
+
+}  // namespace plotwright::storage
