@@ -1,0 +1,10 @@
+# GoogleTest for cross builds, compiled from Debian's source package with the cross compiler.
+set(PLOTWRIGHT_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(${PLOTWRIGHT_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+foreach(lib gtest gtest_main gmock gmock_main)
+    if(NOT TARGET GTest::${lib})
+        add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+endforeach()
