@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +52,149 @@ TEST(TonalSpotScheme, MatchesIndependentReferenceWithinTwoPerChannel) {
         }
     }
     std::printf("largest channel deviation from the reference: %d\n", worst);
+}
+
+// Seeds across the hue circle plus near-grey and vivid extremes.
+constexpr Argb kSeeds[] = {0xFF24664C, 0xFF245A9C, 0xFF7551A3, 0xFFAD5B19, 0xFF9B3535,
+                           0xFF525B63, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFEB3B,
+                           0xFF00BCD4, 0xFF808080, 0xFF6750A4};
+
+double hueDistance(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+TEST(TonalSpotScheme, EveryRoleHasItsTargetTone) {
+    const std::pair<std::string_view, double> targets[] = {
+        {"primary", 40},
+        {"onPrimary", 100},
+        {"primaryContainer", 90},
+        {"onPrimaryContainer", 30},
+        {"secondary", 40},
+        {"onSecondary", 100},
+        {"secondaryContainer", 90},
+        {"onSecondaryContainer", 30},
+        {"tertiary", 40},
+        {"onTertiary", 100},
+        {"tertiaryContainer", 90},
+        {"onTertiaryContainer", 30},
+        {"error", 40},
+        {"onError", 100},
+        {"errorContainer", 90},
+        {"onErrorContainer", 30},
+        {"background", 98},
+        {"onBackground", 10},
+        {"surface", 98},
+        {"onSurface", 10},
+        {"surfaceVariant", 90},
+        {"onSurfaceVariant", 30},
+        {"outline", 50},
+        {"outlineVariant", 80},
+        {"inverseSurface", 20},
+        {"inverseOnSurface", 95},
+        {"inversePrimary", 80},
+        {"surfaceContainerLowest", 100},
+        {"surfaceContainerLow", 96},
+        {"surfaceContainer", 94},
+        {"surfaceContainerHigh", 92},
+        {"surfaceContainerHighest", 90},
+        {"surfaceDim", 87},
+        {"surfaceBright", 98},
+        {"shadow", 0},
+        {"scrim", 0},
+        {"surfaceTint", 40},
+    };
+    ASSERT_EQ(std::size(targets), schemeRoles().size());
+    for (Argb seed : kSeeds) {
+        const Scheme scheme = tonalSpotScheme(seed);
+        for (const auto& [role, tone] : targets) {
+            const auto value = roleValue(scheme, role);
+            ASSERT_TRUE(value) << role;
+            EXPECT_EQ(*value >> 24, 0xFFu) << role;
+            EXPECT_NEAR(lstarFromArgb(*value), tone, 0.5) << std::hex << seed << " " << role;
+        }
+    }
+}
+
+TEST(TonalSpotScheme, PaletteHuesFollowTheSeed) {
+    for (Argb seed : kSeeds) {
+        const Hct source = hctFromArgb(seed);
+        if (source.chroma < 5.0) {
+            continue;  // a near-grey seed has no meaningful hue to keep
+        }
+        const Scheme scheme = tonalSpotScheme(seed);
+        EXPECT_LE(hueDistance(hctFromArgb(scheme.primary).hue, source.hue), 2.0)
+            << std::hex << seed;
+        EXPECT_LE(hueDistance(hctFromArgb(scheme.primaryContainer).hue, source.hue), 2.0)
+            << std::hex << seed;
+        // At chroma 16 one step of an 8-bit channel already moves the hue by about two degrees.
+        EXPECT_LE(hueDistance(hctFromArgb(scheme.secondary).hue, source.hue), 3.0)
+            << std::hex << seed;
+        EXPECT_LE(hueDistance(hctFromArgb(scheme.tertiary).hue, source.hue + 60.0), 2.0)
+            << std::hex << seed;
+        EXPECT_NEAR(hctFromArgb(scheme.primary).chroma, 36.0, 1.0) << std::hex << seed;
+    }
+}
+
+TEST(Hct, ArgbSurvivesTheRoundTrip) {
+    int worst = 0;
+    for (int r = 0; r < 256; r += 15) {
+        for (int g = 0; g < 256; g += 15) {
+            for (int b = 0; b < 256; b += 15) {
+                const Argb argb = 0xFF000000u | static_cast<Argb>(r << 16 | g << 8 | b);
+                const Argb back = argbFromHct(hctFromArgb(argb));
+                worst = std::max(worst, channelDistance(argb, back));
+            }
+        }
+    }
+    EXPECT_LE(worst, 1);
+}
+
+TEST(Hct, UnreachableChromaKeepsHueAndToneAndGivesWayOnChroma) {
+    for (double hue : {0.0, 25.0, 110.0, 200.0, 282.0, 359.0}) {
+        for (double tone : {5.0, 30.0, 50.0, 70.0, 95.0}) {
+            const Argb vivid = argbFromHct(hue, 300.0, tone);
+            const Hct got = hctFromArgb(vivid);
+            EXPECT_NEAR(got.tone, tone, 0.5) << hue << "/" << tone;
+            EXPECT_LT(got.chroma, 300.0);
+            if (got.chroma > 10.0) {
+                EXPECT_LE(hueDistance(got.hue, hue), 2.0) << hue << "/" << tone;
+            }
+            // The answer is the most colourful one sRGB has there: no smaller request beats it.
+            for (double chroma : {10.0, 30.0, 60.0, 100.0}) {
+                EXPECT_LE(hctFromArgb(argbFromHct(hue, chroma, tone)).chroma, got.chroma + 1.0)
+                    << hue << "/" << tone << "/" << chroma;
+            }
+        }
+    }
+    EXPECT_EQ(argbFromHct(120.0, 50.0, 100.0), 0xFFFFFFFFu);
+    EXPECT_EQ(argbFromHct(120.0, 50.0, 0.0), 0xFF000000u);
+}
+
+TEST(ThemeSeeds, TableOrderAndFallbackToGreen) {
+    const std::string_view names[] = {"Green", "Blue", "Purple", "Orange", "Red", "Gray"};
+    ASSERT_EQ(themeSeeds.size(), std::size(names));
+    for (std::size_t i = 0; i < themeSeeds.size(); ++i) {
+        EXPECT_EQ(themeSeeds[i].name, names[i]);
+        EXPECT_EQ(seedForTheme(names[i]), themeSeeds[i].seed);
+    }
+    EXPECT_EQ(seedForTheme("Blue"), 0xFF245A9Cu);
+    EXPECT_EQ(seedForTheme("Teal"), 0xFF24664Cu);
+    EXPECT_EQ(seedForTheme("green"), 0xFF24664Cu);
+    EXPECT_EQ(seedForTheme(""), 0xFF24664Cu);
+}
+
+TEST(SchemeRoles, NamesAreUniqueAndReachEveryValue) {
+    Scheme scheme;
+    Argb next = 1;
+    for (const auto& role : schemeRoles()) {
+        scheme.*role.member = next++;
+    }
+    next = 1;
+    for (const auto& role : schemeRoles()) {
+        EXPECT_EQ(roleValue(scheme, role.name), next++) << role.name;
+    }
+    EXPECT_FALSE(roleValue(scheme, "nonexistent"));
 }
 
 }  // namespace
