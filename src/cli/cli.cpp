@@ -13,6 +13,7 @@ namespace {
 constexpr std::array verbs = {
     Verb{"list", "list", verbList},
     Verb{"run", "run \"<calculator id>\" key=value... [--decimals N] [--json]", verbRun},
+    Verb{"expr", "expr \"<keypad expression>\" [--json]", verbExpr},
 };
 
 void printHelp(std::ostream& out) {
