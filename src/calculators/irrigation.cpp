@@ -1,16 +1,193 @@
+#include "calculators/irrigation.h"
+
+#include <cmath>
+
 #include "calculators/catalog.h"
+#include "core/errors.h"
+#include "core/number_text.h"
 
 namespace plotwright::calculators {
 
-// Titles only until the irrigation family is bound.
-std::vector<CalculatorDefinition> irrigationEntries() {
+using core::ArgumentError;
+using core::CalculationResult;
+using core::Dimension;
+using core::fixedText;
+using core::Quantity;
+using core::Unit;
+
+namespace {
+
+constexpr double waterDensity = 998.2;  // kg/m³, water near 20 °C
+constexpr double standardGravity = 9.80665;
+// ρg folded into one constant, Pa per metre of water; kept separate from the two-step product
+// above because the two are not bit-identical.
+constexpr double waterWeightDensity = 9788.99803;
+constexpr double pi = 3.141592653589793;
+
+std::string in(const Quantity& q, Unit unit, int digits) {
+    return fixedText(q.to(unit).value(), digits);
+}
+
+}  // namespace
+
+namespace IrrigationCalculators {
+
+CalculationResult precipitationRate(const Quantity& totalHeadFlow, const Quantity& irrigatedArea) {
+    totalHeadFlow.requireDimension(Dimension::flow, "totalHeadFlow");
+    irrigatedArea.requireDimension(Dimension::area, "irrigatedArea");
+    if (totalHeadFlow.value() < 0 || !(irrigatedArea.si() > 0)) {
+        throw ArgumentError("Flow must be nonnegative and area positive");
+    }
+    Quantity rate = Quantity(totalHeadFlow.si() / irrigatedArea.si(), Unit::meterPerSecondPrecip)
+                        .to(Unit::inchPerHour);
+    return {"Average irrigation precipitation rate",
+            rate,
+            "Precipitation = total flow / wetted area",
+            {"Total head flow: " + in(totalHeadFlow, Unit::gallonPerMinute, 4) + " GPM",
+             "Area: " + in(irrigatedArea, Unit::squareFoot, 2) + " ft²",
+             "Average precipitation: " + fixedText(rate.value(), 4) + " in/hr"},
+            {"Represents area-average applied depth, not distribution uniformity.",
+             "Does not account for runoff, wind, or infiltration."}};
+}
+
+CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
+    flowRate.requireDimension(Dimension::flow, "flowRate");
+    runTime.requireDimension(Dimension::time, "runTime");
+    if (flowRate.value() < 0 || runTime.value() < 0) {
+        throw ArgumentError("Flow and run time must not be negative");
+    }
+    Quantity volume = Quantity(flowRate.si() * runTime.si(), Unit::cubicMeter).to(Unit::usGallon);
+    return {"Water used",
+            volume,
+            "Volume = flow rate × time",
+            {"Flow rate: " + in(flowRate, Unit::gallonPerMinute, 4) + " GPM",
+             "Runtime: " + in(runTime, Unit::minute, 4) + " minutes",
+             "Water used: " + fixedText(volume.value(), 4) + " US gal"},
+            {}};
+}
+
+CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
+                                            const Quantity& insideDiameter,
+                                            const Quantity& flowRate, double hazenWilliamsC) {
+    pipeLength.requireDimension(Dimension::length, "pipeLength");
+    insideDiameter.requireDimension(Dimension::length, "insideDiameter");
+    flowRate.requireDimension(Dimension::flow, "flowRate");
+    const double c = hazenWilliamsC;
+    if (pipeLength.value() < 0 || !(insideDiameter.si() > 0) || flowRate.value() < 0 ||
+        !std::isfinite(c) || !(c > 0)) {
+        throw ArgumentError("Invalid Hazen–Williams input");
+    }
+    const double length = pipeLength.si();
+    const double diameter = insideDiameter.si();
+    const double flow = flowRate.si();
+    // Evaluated in exactly this order so the figures match to the last bit.
+    const double headLoss = ((length * 10.67) * std::pow(flow, 1.852)) /
+                            (std::pow(c, 1.852) * std::pow(diameter, 4.871));
+    Quantity loss =
+        Quantity((waterDensity * headLoss) * standardGravity, Unit::pascal).to(Unit::psi);
+    return {"Hazen–Williams friction loss",
+            loss,
+            "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
+            {"Pipe length: " + in(pipeLength, Unit::foot, 3) + " ft",
+             "Inside diameter: " + in(insideDiameter, Unit::inch, 3) + " in",
+             "Water flow: " + in(flowRate, Unit::gallonPerMinute, 3) + " GPM",
+             "Hazen–Williams C: " + core::plainNumberText(c),
+             "Calculated head loss: " + fixedText(headLoss, 4) + " m",
+             "Friction pressure loss: " + fixedText(loss.value(), 4) + " psi"},
+            {"Uses the empirical Hazen–Williams equation for steady water flow in a full pipe.",
+             "Water near 20 °C; fitting/valve losses are not included.",
+             "C must be chosen for the actual pipe condition; no C value is assumed."}};
+}
+
+CalculationResult pipeVelocity(const Quantity& flowRate, const Quantity& insideDiameter) {
+    flowRate.requireDimension(Dimension::flow, "flowRate");
+    insideDiameter.requireDimension(Dimension::length, "insideDiameter");
+    if (flowRate.value() < 0 || !(insideDiameter.si() > 0)) {
+        throw ArgumentError("Flow must be nonnegative and diameter positive");
+    }
+    const double d = insideDiameter.si();
+    const double area = ((d / 2) * (d / 2)) * pi;
+    Quantity velocity =
+        Quantity(flowRate.si() / area, Unit::meterPerSecond).to(Unit::footPerSecond);
+    return {"Pipe water velocity",
+            velocity,
+            "v = Q / (πd²/4)",
+            {"Flow: " + in(flowRate, Unit::gallonPerMinute, 4) + " GPM",
+             "Actual internal diameter: " + in(insideDiameter, Unit::inch, 4) + " in",
+             "Pipe cross-sectional area: " + fixedText(area, 7) + " m²",
+             "Velocity: " + fixedText(velocity.value(), 4) + " ft/s"},
+            {"Uses actual pipe inside diameter, not nominal pipe size."}};
+}
+
+CalculationResult pressureAfterElevation(const Quantity& sourcePressure,
+                                         const Quantity& elevationGain) {
+    sourcePressure.requireDimension(Dimension::pressure, "sourcePressure");
+    elevationGain.requireDimension(Dimension::length, "elevationGain");
+    const double change = elevationGain.si() * waterWeightDensity;
+    Quantity result =
+        Quantity(sourcePressure.si() - change, Unit::pascal).to(sourcePressure.unit());
     return {
-        {"Pressure and elevation", {}, {}, {}},
-        {"Pipe water velocity", {}, {}, {}},
-        {"Hazen–Williams friction loss", {}, {}, {}},
+        "Pressure after elevation change",
+        result,
+        "P₂ = P₁ − ρgΔh",
+        {"Starting pressure: " + in(sourcePressure, Unit::psi, 4) + " psi",
+         "Elevation gain: " + in(elevationGain, Unit::foot, 4) + " ft (negative is downhill)",
+         "Elevation pressure change: " + in(Quantity(change, Unit::pascal), Unit::psi, 4) + " psi",
+         "Result: " + fixedText(result.value(), 4) + " " +
+             std::string(core::symbolOf(result.unit()))},
+        {"Static pressure contribution only; ignores friction, pumps, and water velocity.",
+         "Water density assumed 998.2 kg/m³ at approximately 20 °C."}};
+}
+
+}  // namespace IrrigationCalculators
+
+std::vector<CalculatorDefinition> irrigationEntries() {
+    namespace I = IrrigationCalculators;
+    auto q = [](const ComputeInputs& in, const char* key, Unit unit) {
+        return Quantity(inputValue(in, key), unit);
+    };
+    return {
+        {"Pressure and elevation",
+         {{"pressure", "Starting pressure", "55", "psi"},
+          {"elevation", "Elevation gain (negative = downhill)", "8", "ft"}},
+         [q](const ComputeInputs& in) {
+             return I::pressureAfterElevation(q(in, "pressure", Unit::psi),
+                                              q(in, "elevation", Unit::foot));
+         },
+         {}},
+        {"Pipe water velocity",
+         {{"flow", "Flow", "12", "GPM"}, {"diameter", "Actual inside diameter", "1", "in"}},
+         [q](const ComputeInputs& in) {
+             return I::pipeVelocity(q(in, "flow", Unit::gallonPerMinute),
+                                    q(in, "diameter", Unit::inch));
+         },
+         {}},
+        {"Hazen–Williams friction loss",
+         {{"length", "Pipe length", "100", "ft"},
+          {"diameter", "Actual inside diameter", "1", "in"},
+          {"flow", "Flow", "12", "GPM"},
+          {"c", "Hazen–Williams C (user-supplied)", "150", ""}},
+         [q](const ComputeInputs& in) {
+             return I::hazenWilliamsFrictionLoss(
+                 q(in, "length", Unit::foot), q(in, "diameter", Unit::inch),
+                 q(in, "flow", Unit::gallonPerMinute), inputValue(in, "c"));
+         },
+         {}},
         {"Multi-part pipe, joint & riser run", {}, {}, DedicatedScreen::irrigationRun},
-        {"Water usage", {}, {}, {}},
-        {"Average precipitation", {}, {}, {}},
+        {"Water usage",
+         {{"flow", "Flow", "12", "GPM"}, {"minutes", "Run time", "20", "minutes"}},
+         [q](const ComputeInputs& in) {
+             return I::waterUsed(q(in, "flow", Unit::gallonPerMinute),
+                                 q(in, "minutes", Unit::minute));
+         },
+         {}},
+        {"Average precipitation",
+         {{"flow", "Total nozzle flow", "5", "GPM"}, {"area", "Wetted area", "900", "ft²"}},
+         [q](const ComputeInputs& in) {
+             return I::precipitationRate(q(in, "flow", Unit::gallonPerMinute),
+                                         q(in, "area", Unit::squareFoot));
+         },
+         {}},
     };
 }
 

@@ -23,7 +23,9 @@ TEST(Catalog, SectionsAndEntryCounts) {
         for (const auto& c : all[i].calculators) {
             ++total;
             dedicated += c.screen.has_value();
-            EXPECT_FALSE(c.isForm() && c.screen.has_value()) << c.title;
+            EXPECT_NE(c.isForm(), c.screen.has_value())
+                << "exactly one of compute and screen: " << c.title;
+            EXPECT_EQ(c.isForm(), !c.inputs.empty()) << c.title;
         }
     }
     EXPECT_EQ(total, 32u);
