@@ -47,12 +47,12 @@ public:
     // Each given value replaces its field; omitted ones are shared with this document. Checks
     // nothing. Use as data.copyWith({.decimals = 4}).
     struct Changes {
-        std::optional<History> history;
-        std::optional<MaterialPresets> materialPresets;
-        std::optional<int> decimals;
-        std::optional<std::string> themeName;
-        std::optional<HiddenCalculators> hiddenCalculators;
-        std::optional<IrrigationPresets> irrigationPresets;
+        std::optional<History> history = std::nullopt;
+        std::optional<MaterialPresets> materialPresets = std::nullopt;
+        std::optional<int> decimals = std::nullopt;
+        std::optional<std::string> themeName = std::nullopt;
+        std::optional<HiddenCalculators> hiddenCalculators = std::nullopt;
+        std::optional<IrrigationPresets> irrigationPresets = std::nullopt;
     };
     LocalData copyWith(Changes changes) const;
 

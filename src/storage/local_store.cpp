@@ -1,0 +1,169 @@
+#include "storage/local_store.h"
+
+#include "core/errors.h"
+#include "storage/app_paths.h"
+#include "storage/document_text.h"
+
+namespace plotwright::storage {
+
+namespace fs = std::filesystem;
+
+LocalStore::LocalStore(fs::path directory, std::shared_ptr<FileSystem> fileSystem, Clock clock)
+    : directory_(std::move(directory)),
+      fileSystem_(std::move(fileSystem)),
+      clock_(clock ? std::move(clock) : Clock(systemNow)) {}
+
+std::unique_ptr<LocalStore> LocalStore::openForApp() {
+    return std::make_unique<LocalStore>(appDataFolder(), platformFileSystem(), systemNow);
+}
+
+fs::path LocalStore::activePath() const {
+    return directory_ / activeFileName;
+}
+fs::path LocalStore::backupPath() const {
+    return directory_ / backupFileName;
+}
+fs::path LocalStore::temporaryPath() const {
+    return directory_ / temporaryFileName;
+}
+fs::path LocalStore::corruptPath(long long micros) const {
+    return directory_ / ("state_v1_corrupt_" + std::to_string(micros) + ".json");
+}
+
+LocalData LocalStore::readDocument(const fs::path& path) const {
+    return decodeDocument(fileSystem_->readFile(path));
+}
+
+namespace {
+
+// Runs read and, when it fails because the file is missing, damaged, of another format or
+// cannot be read, hands the failure to onUnreadable. Anything else (out of memory) propagates.
+template <class Read, class OnUnreadable>
+LocalData readOr(Read read, OnUnreadable onUnreadable) {
+    std::exception_ptr failure;
+    try {
+        return read();
+    } catch (const core::FormatError&) {
+        failure = std::current_exception();
+    } catch (const core::TypeMismatch&) {
+        failure = std::current_exception();
+    } catch (const core::ArgumentError&) {
+        failure = std::current_exception();
+    } catch (const FileError&) {
+        failure = std::current_exception();
+    }
+    return onUnreadable(failure);
+}
+
+}  // namespace
+
+LocalData LocalStore::load() {
+    restoredFromBackup_ = false;
+    const bool hasActive = fileSystem_->exists(activePath());
+    const bool hasBackup = fileSystem_->exists(backupPath());
+    if (!hasActive && !hasBackup) {
+        return LocalData();
+    }
+    return readOr(
+        [&] {
+            if (!hasActive) {
+                throw core::FormatError("Active file missing");
+            }
+            return readDocument(activePath());
+        },
+        [&](std::exception_ptr failure) {
+            if (!hasBackup) {
+                std::rethrow_exception(failure);
+            }
+            LocalData restored = readDocument(backupPath());
+            if (hasActive) {
+                // Set the unreadable file aside under a name nothing else uses; it is never
+                // deleted or overwritten.
+                long long micros = microsSinceEpoch(clock_());
+                while (fileSystem_->exists(corruptPath(micros))) {
+                    ++micros;
+                }
+                fileSystem_->rename(activePath(), corruptPath(micros));
+            }
+            fileSystem_->rename(backupPath(), activePath());
+            fileSystem_->syncDirectory(directory_);
+            restoredFromBackup_ = true;
+            return restored;
+        });
+}
+
+LocalStore::Snapshot LocalStore::read() const {
+    const bool hasActive = fileSystem_->exists(activePath());
+    const bool hasBackup = fileSystem_->exists(backupPath());
+    if (!hasActive && !hasBackup) {
+        return Snapshot{};
+    }
+    Snapshot snapshot;
+    snapshot.data = readOr(
+        [&] {
+            if (!hasActive) {
+                throw core::FormatError("Active file missing");
+            }
+            return readDocument(activePath());
+        },
+        [&](std::exception_ptr failure) {
+            if (!hasBackup) {
+                std::rethrow_exception(failure);
+            }
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                snapshot.activeError = e.what();
+            }
+            snapshot.fromBackup = true;
+            return readDocument(backupPath());
+        });
+    return snapshot;
+}
+
+void LocalStore::save(const LocalData& data) {
+    // The text first: a document that cannot be written changes nothing on disk.
+    const std::string text = encodeDocument(data);
+    fileSystem_->createDirectories(directory_);
+
+    const fs::path temporary = temporaryPath();
+    const fs::path active = activePath();
+    const fs::path backup = backupPath();
+    auto removeTemporary = [&] {
+        try {
+            fileSystem_->remove(temporary);
+        } catch (const FileError&) {
+            // Left behind; the next save overwrites it.
+        }
+    };
+
+    try {
+        fileSystem_->writeFileDurably(temporary, text);
+        if (fileSystem_->exists(active)) {
+            if (fileSystem_->exists(backup)) {
+                fileSystem_->remove(backup);
+            }
+            fileSystem_->rename(active, backup);
+        }
+    } catch (const FileError&) {
+        removeTemporary();
+        throw;
+    }
+
+    try {
+        fileSystem_->rename(temporary, active);
+    } catch (const FileError&) {
+        try {
+            if (!fileSystem_->exists(active) && fileSystem_->exists(backup)) {
+                fileSystem_->rename(backup, active);
+            }
+        } catch (const FileError&) {
+            // The backup still holds the previous document; load restores it.
+        }
+        removeTemporary();
+        throw;
+    }
+    fileSystem_->syncDirectory(directory_);
+}
+
+}  // namespace plotwright::storage
