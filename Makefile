@@ -36,6 +36,7 @@ run: build
 test: build build-asan
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j4
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
+	$(MAKE) --no-print-directory fuzz-smoke
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench
