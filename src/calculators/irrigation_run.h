@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/quantity.h"
+
+namespace plotwright::calculators {
+
+enum class IrrigationPartType { pipe, joint, riser, valve, outlet };
+
+inline constexpr IrrigationPartType irrigationPartTypes[] = {
+    IrrigationPartType::pipe, IrrigationPartType::joint, IrrigationPartType::riser,
+    IrrigationPartType::valve, IrrigationPartType::outlet};
+
+// The member name ("pipe"), used as display text and matched against saved component kinds.
+std::string irrigationPartTypeName(IrrigationPartType type);
+std::optional<IrrigationPartType> irrigationPartTypeFromName(std::string_view name);
+
+// One part of a run, in water-flow order. Which optional fields are read depends on the type.
+struct IrrigationPart {
+    IrrigationPartType type;
+    std::string label;  // display only: the joint kind for a joint, else the type's name
+    std::optional<core::Quantity> insideDiameter;
+    std::optional<core::Quantity> length;
+    double hazenWilliamsC = 150;
+    std::optional<double> kFactor;
+    std::optional<core::Quantity> elevationGain;  // absent means 0 ft
+    core::Quantity outletFlow;
+};
+
+// One worksheet row (columns A, B, R to V).
+struct IrrigationPartResult {
+    IrrigationPart part;
+    double pressureInPsi;            // A
+    double flowInGpm;                // B
+    double frictionFactor;           // R: psi per 100 ft, K, or 0
+    std::string frictionFactorUnit;  // "psi/100 ft", "K" or "—"
+    double pressureLossPsi;          // S
+    double pressureOutPsi;           // T
+    double outletDrawGpm;            // U
+    double flowOutGpm;               // V
+    std::string note;
+};
+
+struct IrrigationRunResult {
+    std::vector<IrrigationPartResult> parts;
+    double totalPressureLossPsi;  // W
+    double finalPressurePsi;      // X
+    double totalOutletDrawGpm;    // Y
+    double remainingFlowGpm;      // Z
+};
+
+namespace IrrigationRunCalculators {
+
+// Walks pressure and flow through the parts in order. The first failing check raises an
+// ArgumentError and no partial result is returned.
+IrrigationRunResult calculate(const core::Quantity& initialPressure,
+                              const core::Quantity& initialFlow,
+                              const std::vector<IrrigationPart>& parts);
+
+// The worksheet as the run screen shows it, numbers with three decimals.
+const std::vector<std::string>& worksheetColumns();
+// The cells of the row at 1-based `position`.
+std::vector<std::string> worksheetCells(const IrrigationPartResult& row, std::size_t position);
+// "Part {n}: {note} T=A−S={t} psi; V=B−U={v} GPM."
+std::string worksheetNoteLine(const IrrigationPartResult& row, std::size_t position);
+
+}  // namespace IrrigationRunCalculators
+}  // namespace plotwright::calculators

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/quantity.h"
+
+namespace plotwright::calculators {
+
+enum class MaterialKind { rock, gravel, soil, compost, mulch, pineStraw, sand, other };
+
+inline constexpr MaterialKind materialKinds[] = {
+    MaterialKind::rock,  MaterialKind::gravel,    MaterialKind::soil, MaterialKind::compost,
+    MaterialKind::mulch, MaterialKind::pineStraw, MaterialKind::sand, MaterialKind::other};
+
+// The member name ("pineStraw"): the preset key and the picker value.
+std::string materialKindName(MaterialKind kind);
+// The display label ("Pine straw").
+std::string materialKindLabel(MaterialKind kind);
+std::optional<MaterialKind> materialKindFromName(std::string_view name);
+
+// Volume in cubic yards, plus what the user's own per-yard figures give. An absent value means
+// "not entered" and is never the same as zero.
+struct MaterialEstimate {
+    core::Quantity volume;                     // cubicYard
+    std::optional<core::Quantity> area;        // squareFoot; rectangle and area inputs
+    std::optional<core::Quantity> depth;       // inch; rectangle and area inputs
+    std::optional<core::Quantity> weight;      // pound; when poundsPerCubicYard was given
+    std::optional<double> cost;                // in the price's currency
+    std::optional<double> pricePerCubicYard;   // as given
+    std::optional<double> poundsPerCubicYard;  // as given
+};
+
+// Package figures of a material preset: weight (lb), volume (ft³), coverage (ft²) and price of
+// one package.
+struct PackageFigures {
+    std::optional<double> packageWeight;
+    std::optional<double> packageVolume;
+    std::optional<double> packageCoverage;
+    std::optional<double> packagePrice;
+};
+
+struct PackageCount {
+    double packages;      // a whole number, at most 2^53 - 1
+    std::string summary;  // "Packages: {N}; weight: {W} lb; cost: {C} USD"
+};
+
+// Shown under a package summary.
+inline constexpr std::string_view packageCountNote =
+    "Whole packages rounded up. Coverage assumes the package specification matches the intended "
+    "application depth. Excludes waste, taxes and delivery.";
+
+namespace MaterialEstimateCalculators {
+
+MaterialEstimate fromRectangle(const core::Quantity& length, const core::Quantity& width,
+                               const core::Quantity& depth,
+                               std::optional<double> pricePerCubicYard = std::nullopt,
+                               std::optional<double> poundsPerCubicYard = std::nullopt);
+MaterialEstimate fromArea(const core::Quantity& area, const core::Quantity& depth,
+                          std::optional<double> pricePerCubicYard = std::nullopt,
+                          std::optional<double> poundsPerCubicYard = std::nullopt);
+MaterialEstimate fromVolume(const core::Quantity& volume,
+                            std::optional<double> pricePerCubicYard = std::nullopt,
+                            std::optional<double> poundsPerCubicYard = std::nullopt);
+
+// Whole packages for an estimate: the covered area over the package coverage when useCoverage,
+// otherwise the volume in cubic feet over the package volume, rounded up. `preset` is the
+// material's stored preset, if any. ArgumentError with the screen's messages otherwise.
+PackageCount packageCount(const MaterialEstimate& estimate,
+                          const std::optional<PackageFigures>& preset, bool useCoverage);
+
+}  // namespace MaterialEstimateCalculators
+}  // namespace plotwright::calculators
