@@ -305,7 +305,9 @@ double lstarFromArgb(Argb argb) {
 }
 
 Argb argbFromHct(double hue, double chroma, double tone) {
-    if (tone <= 0.0) {
+    // No sRGB colour comes near a CAM16 chroma of 200; the cap keeps the bisection finite.
+    constexpr double chromaCap = 200.0;
+    if (std::isnan(tone) || tone <= 0.0) {
         return 0xFF000000u;
     }
     if (tone >= 100.0) {
@@ -313,9 +315,10 @@ Argb argbFromHct(double hue, double chroma, double tone) {
     }
     const double yTarget = yFromLstar(tone);
     const Vec3 grey{yTarget / 100.0, yTarget / 100.0, yTarget / 100.0};
-    if (chroma < 1e-4) {
+    if (!(chroma >= 1e-4) || !std::isfinite(hue)) {
         return argbFromLinear(grey);
     }
+    chroma = std::min(chroma, chromaCap);
     hue = std::fmod(hue, 360.0);
     if (hue < 0.0) {
         hue += 360.0;

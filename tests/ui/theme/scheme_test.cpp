@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -169,6 +170,14 @@ TEST(Hct, UnreachableChromaKeepsHueAndToneAndGivesWayOnChroma) {
     }
     EXPECT_EQ(argbFromHct(120.0, 50.0, 100.0), 0xFFFFFFFFu);
     EXPECT_EQ(argbFromHct(120.0, 50.0, 0.0), 0xFF000000u);
+    // Values no caller should pass still give a colour instead of hanging or garbage.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(argbFromHct(120.0, inf, 50.0), argbFromHct(120.0, 300.0, 50.0));
+    EXPECT_EQ(argbFromHct(nan, 30.0, 50.0), argbFromHct(0.0, 0.0, 50.0));
+    EXPECT_EQ(argbFromHct(120.0, nan, 50.0), argbFromHct(0.0, 0.0, 50.0));
+    EXPECT_EQ(argbFromHct(120.0, 30.0, nan), 0xFF000000u);
+    EXPECT_EQ(argbFromHct(-240.0, 30.0, 50.0), argbFromHct(120.0, 30.0, 50.0));
 }
 
 TEST(ThemeSeeds, TableOrderAndFallbackToGreen) {
