@@ -16,6 +16,9 @@ LocalData decodeDocument(std::string_view text) {
     } catch (const nlohmann::json::parse_error& e) {
         throw core::FormatError("Local data is not valid JSON (at byte " + std::to_string(e.byte) +
                                 ").");
+    } catch (const nlohmann::json::exception&) {
+        // Numbers beyond the range of a double.
+        throw core::FormatError("Local data is not valid JSON (number out of range).");
     }
     return LocalData::fromJson(value);
 }

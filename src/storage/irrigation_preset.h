@@ -10,12 +10,12 @@ namespace plotwright::storage {
 // One saved irrigation component. Kind "outlet" carries pressure and flow; "joint", "valve"
 // and "riser" carry diameter and k. A plain value.
 struct IrrigationPreset {
-    std::string name;
-    std::string kind;                // "joint", "valve", "riser" or "outlet"
-    std::optional<double> diameter;  // inside diameter, inches
-    std::optional<double> k;         // loss coefficient
-    std::optional<double> pressure;  // rated pressure, psi
-    std::optional<double> flow;      // rated flow, GPM
+    std::string name{};
+    std::string kind{};                             // "joint", "valve", "riser" or "outlet"
+    std::optional<double> diameter = std::nullopt;  // inside diameter, inches
+    std::optional<double> k = std::nullopt;         // loss coefficient
+    std::optional<double> pressure = std::nullopt;  // rated pressure, psi
+    std::optional<double> flow = std::nullopt;      // rated flow, GPM
 
     // Raises core::ArgumentError with the user-facing message of the first failed rule.
     void validate() const;

@@ -8,12 +8,12 @@ namespace plotwright::storage {
 
 // The user's defaults for one material; an absent value gives no default. A plain value.
 struct MaterialPreset {
-    std::optional<double> pricePerCubicYard;   // USD per cubic yard
-    std::optional<double> poundsPerCubicYard;  // pounds per cubic yard
-    std::optional<double> packageWeight;       // pounds per package
-    std::optional<double> packageVolume;       // cubic feet per package
-    std::optional<double> packageCoverage;     // square feet per package
-    std::optional<double> packagePrice;        // USD per package
+    std::optional<double> pricePerCubicYard = std::nullopt;   // USD per cubic yard
+    std::optional<double> poundsPerCubicYard = std::nullopt;  // pounds per cubic yard
+    std::optional<double> packageWeight = std::nullopt;       // pounds per package
+    std::optional<double> packageVolume = std::nullopt;       // cubic feet per package
+    std::optional<double> packageCoverage = std::nullopt;     // square feet per package
+    std::optional<double> packagePrice = std::nullopt;        // USD per package
 
     // Raises core::ArgumentError "Preset amounts must be finite and nonnegative." for a present
     // value that is negative, infinite or NaN; an absent value passes.
