@@ -14,6 +14,7 @@ constexpr std::array verbs = {
     Verb{"list", "list", verbList},
     Verb{"run", "run \"<calculator id>\" key=value... [--decimals N] [--json]", verbRun},
     Verb{"expr", "expr \"<keypad expression>\" [--json]", verbExpr},
+    Verb{"history", "history [--json | --csv]", verbHistory},
 };
 
 void printHelp(std::ostream& out) {

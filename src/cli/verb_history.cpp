@@ -1,0 +1,105 @@
+#include <cstdio>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/verbs.h"
+#include "core/json_text.h"
+#include "storage/local_store.h"
+#include "storage/time_text.h"
+
+namespace plotwright::cli {
+namespace {
+
+// Neither the main file nor the backup could be read.
+constexpr int exitDataUnreadable = 1;
+
+std::string localSecondText(storage::Instant when) {
+    const auto t = storage::toLocalDateTime(when);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%lld-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return buffer;
+}
+
+// RFC 4180: a field holding a comma, quote or line break is quoted, quotes doubled.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            out += " | ";
+        }
+        out += parts[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = argsIn;
+    const bool json = FlagReader::takeSwitch(args, "--json");
+    const bool csv = FlagReader::takeSwitch(args, "--csv");
+    if (!args.empty()) {
+        throw UsageError("unexpected argument \"" + args[0] + "\"");
+    }
+    if (json && csv) {
+        throw UsageError("--json and --csv cannot be combined");
+    }
+
+    // Only reads: the store's read() never renames, writes or creates anything.
+    storage::LocalStore::Snapshot snapshot;
+    try {
+        auto store = storage::LocalStore::openForApp();
+        snapshot = store->read();
+    } catch (const std::exception& e) {
+        err << "plotwright-calc history: Local storage unavailable: " << e.what() << "\n";
+        return exitDataUnreadable;
+    }
+    if (snapshot.fromBackup) {
+        err << "plotwright-calc history: the main file could not be read ("
+            << snapshot.activeError.value_or("unknown error") << "); showing the backup copy.\n";
+    }
+    const auto& history = snapshot.data.history();
+
+    if (json) {
+        auto entries = nlohmann::ordered_json::array();
+        for (const auto& entry : history) {
+            entries.push_back(entry.toJson());
+        }
+        out << core::writeJson(entries) << "\n";
+    } else if (csv) {
+        out << "id,when,section,calculator,inputs,result,formula,steps\r\n";
+        for (const auto& entry : history) {
+            out << csvField(entry.id) << ',' << csvField(localSecondText(entry.when)) << ','
+                << csvField(entry.section) << ',' << csvField(entry.calculator) << ','
+                << csvField(joined(entry.inputs)) << ',' << csvField(entry.result) << ','
+                << csvField(entry.formula) << ',' << csvField(joined(entry.steps)) << "\r\n";
+        }
+    } else if (history.empty()) {
+        out << "No saved calculations.\n";
+    } else {
+        for (const auto& entry : history) {
+            out << storage::localMinuteText(entry.when) << "  " << entry.section << " • "
+                << entry.calculator << "  " << entry.result << "\n";
+        }
+    }
+    return exitOk;
+}
+
+}  // namespace plotwright::cli
