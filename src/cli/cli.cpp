@@ -14,6 +14,14 @@ constexpr std::array verbs = {
     Verb{"list", "list", verbList},
     Verb{"run", "run \"<calculator id>\" key=value... [--decimals N] [--json]", verbRun},
     Verb{"expr", "expr \"<keypad expression>\" [--json]", verbExpr},
+    Verb{"irrigation-run", "irrigation-run <file.json | -> [--json]", verbIrrigationRun},
+    // Units as the material screen uses them.
+    Verb{"material",
+         "material (--rectangle LENGTH_ft WIDTH_ft DEPTH_in | --area AREA_ft² DEPTH_in | "
+         "--volume VOLUME_yd³) [--price USD_per_yd³] [--weight lb_per_yd³] "
+         "[--package-volume ft³_per_package | --package-coverage ft²_per_package] "
+         "[--package-weight lb_per_package] [--package-price USD_per_package] [--json]",
+         verbMaterial},
     Verb{"history", "history [--json | --csv]", verbHistory},
 };
 
