@@ -1,0 +1,468 @@
+#include "storage/local_store.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "storage/document_text.h"
+#include "storage/file_system_posix.h"
+#include "storage/storage_test_support.h"
+
+namespace plotwright::storage {
+namespace {
+
+using namespace testing;
+
+constexpr long long fixedMicros = 1741356309120455LL;
+Instant fixedClock() {
+    return Instant(std::chrono::microseconds(fixedMicros));
+}
+
+class LocalStoreTest : public ::testing::Test {
+protected:
+    fs::path folder() const { return root.path() / "support" / "plotwright"; }
+    LocalStore store(std::shared_ptr<FileSystem> fileSystem = platformFileSystem()) const {
+        return LocalStore(folder(), std::move(fileSystem), fixedClock);
+    }
+    std::string file(const char* name) const { return readText(folder() / name); }
+
+    TempDir root;
+    const LocalData first = sampleDocument(2, "first");
+    const LocalData second = sampleDocument(3, "second");
+};
+
+TEST_F(LocalStoreTest, FirstRunThenSavesKeepOneBackup) {
+    LocalStore s = store();
+    EXPECT_EQ(s.load(), LocalData());
+    EXPECT_FALSE(s.restoredFromBackup());
+    EXPECT_FALSE(fs::exists(root.path() / "support"));  // loading creates nothing
+
+    s.save(first);
+    EXPECT_EQ(folderContents(folder()),
+              (std::map<std::string, std::string>{{activeFileName, encodeDocument(first)}}));
+
+    s.save(second);
+    EXPECT_EQ(folderContents(folder()),
+              (std::map<std::string, std::string>{{activeFileName, encodeDocument(second)},
+                                                  {backupFileName, encodeDocument(first)}}));
+    EXPECT_EQ(store().load(), second);
+}
+
+TEST_F(LocalStoreTest, DamagedOrNewerMainFileIsSetAsideAndBackupRestored) {
+    for (std::string damaged :
+         {"{\"version\":1,\"decim", "not json at all",
+          "{\"version\":2,\"decimals\":3,\"history\":[],\"materialPresets\":{}}"}) {
+        SCOPED_TRACE(damaged);
+        fs::remove_all(folder());
+        writeText(folder() / activeFileName, damaged);
+        writeText(folder() / backupFileName, encodeDocument(first));
+        LocalStore s = store();
+        EXPECT_EQ(s.load(), first);
+        EXPECT_TRUE(s.restoredFromBackup());
+        const std::string corrupt = "state_v1_corrupt_" + std::to_string(fixedMicros) + ".json";
+        EXPECT_EQ(folderContents(folder()),
+                  (std::map<std::string, std::string>{{activeFileName, encodeDocument(first)},
+                                                      {corrupt, damaged}}));
+        EXPECT_EQ(s.load(), first);  // the flag is reset by the next load
+        EXPECT_FALSE(s.restoredFromBackup());
+    }
+}
+
+TEST_F(LocalStoreTest, CorruptCopyNeverReplacesAnEarlierOne) {
+    const std::string earlier = "state_v1_corrupt_" + std::to_string(fixedMicros) + ".json";
+    writeText(folder() / earlier, "first damage");
+    writeText(folder() / activeFileName, "second damage");
+    writeText(folder() / backupFileName, encodeDocument(first));
+    EXPECT_EQ(store().load(), first);
+    EXPECT_EQ(file(earlier.c_str()), "first damage");
+    EXPECT_EQ(
+        readText(folder() / ("state_v1_corrupt_" + std::to_string(fixedMicros + 1) + ".json")),
+        "second damage");
+}
+
+TEST_F(LocalStoreTest, MissingMainFileIsRestoredFromBackup) {
+    writeText(folder() / backupFileName, encodeDocument(first));
+    LocalStore s = store();
+    EXPECT_EQ(s.load(), first);
+    EXPECT_TRUE(s.restoredFromBackup());
+    EXPECT_EQ(folderContents(folder()),
+              (std::map<std::string, std::string>{{activeFileName, encodeDocument(first)}}));
+}
+
+TEST_F(LocalStoreTest, UnreadableFilesReachTheCallerUntouched) {
+    writeText(folder() / activeFileName, "[1,2");
+    auto before = folderContents(folder());
+    LocalStore s = store();
+    EXPECT_THROW(s.load(), core::FormatError);
+    EXPECT_FALSE(s.restoredFromBackup());
+    EXPECT_EQ(folderContents(folder()), before);
+
+    writeText(folder() / backupFileName, "{\"version\":1,\"decimals\":5}");
+    before = folderContents(folder());
+    try {
+        s.load();
+        ADD_FAILURE() << "loaded";
+    } catch (const core::FormatError& e) {
+        EXPECT_EQ(e.message(), "Invalid saved decimal precision.");  // the backup's failure
+    }
+    EXPECT_EQ(folderContents(folder()), before);
+}
+
+TEST_F(LocalStoreTest, UnsupportedDecimalsAreNotSaved) {
+    EXPECT_THROW(store().save(first.copyWith({.decimals = 5})), core::ArgumentError);
+    EXPECT_FALSE(fs::exists(folder()));
+    store().save(first);
+    const auto before = folderContents(folder());
+    EXPECT_THROW(store().save(first.copyWith({.decimals = 1})), core::ArgumentError);
+    EXPECT_EQ(folderContents(folder()), before);
+}
+
+TEST_F(LocalStoreTest, FailedFinalRenamePutsTheBackupBack) {
+    store().save(first);
+    auto faulty = std::make_shared<FaultyFileSystem>(platformFileSystem());
+    faulty->hook = [&](FileOp op, const fs::path& from, int) {
+        if (op == FileOp::rename && from.filename() == temporaryFileName) {
+            throw FileError("Cannot rename: Input/output error", EIO);
+        }
+    };
+    EXPECT_THROW(store(faulty).save(second), FileError);
+    EXPECT_EQ(folderContents(folder()),
+              (std::map<std::string, std::string>{{activeFileName, encodeDocument(first)}}));
+}
+
+// A folder the program may not change: loading works, saving fails, every byte stays.
+TEST_F(LocalStoreTest, ReadOnlyFolderAndFullDiskChangeNothing) {
+    store().save(first);
+    store().save(second);
+    const auto before = folderContents(folder());
+    for (auto [error, reason] :
+         {std::pair{EROFS, "Read-only file system"}, std::pair{EACCES, "Permission denied"},
+          std::pair{ENOSPC, "No space left on device"}}) {
+        auto faulty = std::make_shared<FaultyFileSystem>(platformFileSystem());
+        failChanges(*faulty, error, reason);
+        LocalStore s = store(faulty);
+        EXPECT_EQ(s.load(), second);
+        try {
+            s.save(first);
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), error);
+            EXPECT_NE(e.message().find(reason), std::string::npos);
+        }
+        EXPECT_EQ(folderContents(folder()), before);
+    }
+}
+
+// System calls the POSIX file system makes, with failures switched on by the test.
+namespace calls {
+int failWriteAfterBytes = -1;  // write at most this many more bytes, then fail with writeErrno
+int writeErrno = 0;
+bool writeZero = false;
+std::size_t writeChunk = 0;  // short writes of this size
+int fsyncErrno = 0;
+int closeErrno = 0;
+int mkdirErrno = 0;
+
+void reset() {
+    failWriteAfterBytes = -1;
+    writeErrno = 0;
+    writeZero = false;
+    writeChunk = 0;
+    fsyncErrno = 0;
+    closeErrno = 0;
+    mkdirErrno = 0;
+}
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+    if (writeZero) {
+        return 0;
+    }
+    if (failWriteAfterBytes == 0) {
+        errno = writeErrno;
+        return -1;
+    }
+    if (failWriteAfterBytes > 0) {
+        size = std::min<size_t>(size, static_cast<size_t>(failWriteAfterBytes));
+        failWriteAfterBytes -= static_cast<int>(size);
+    }
+    if (writeChunk > 0) {
+        size = std::min(size, writeChunk);
+    }
+    return ::write(fd, buffer, size);
+}
+int fsync(int fd) {
+    if (fsyncErrno != 0) {
+        errno = fsyncErrno;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+int close(int fd) {
+    int result = ::close(fd);
+    if (closeErrno != 0) {
+        errno = closeErrno;
+        return -1;
+    }
+    return result;
+}
+int mkdir(const char* path, mode_t mode) {
+    if (mkdirErrno != 0) {
+        errno = mkdirErrno;
+        return -1;
+    }
+    return ::mkdir(path, mode);
+}
+
+std::shared_ptr<FileSystem> fileSystem() {
+    PosixCalls c = PosixCalls::system();
+    c.write = write;
+    c.fsync = fsync;
+    c.close = close;
+    c.mkdir = mkdir;
+    return posixFileSystem(c);
+}
+}  // namespace calls
+
+// Each failed file call fails the save, leaves a complete earlier document readable and no
+// temporary file; the next save writes everything.
+TEST_F(LocalStoreTest, EveryFailedCallFailsTheSaveAndLeavesTheOldDocument) {
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        bool folderExists;
+    } cases[] = {
+        {"disk full midway", [] { calls::failWriteAfterBytes = 100, calls::writeErrno = ENOSPC; },
+         true},
+        {"write error", [] { calls::failWriteAfterBytes = 0, calls::writeErrno = EIO; }, true},
+        {"write makes no progress", [] { calls::writeZero = true; }, true},
+        {"flush", [] { calls::fsyncErrno = EIO; }, true},
+        {"close", [] { calls::closeErrno = EDQUOT; }, true},
+        {"folder creation", [] { calls::mkdirErrno = EACCES; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.path() / "support");
+        if (c.folderExists) {
+            store().save(first);
+        }
+        const auto before = folderContents(folder());
+        calls::reset();
+        c.arm();
+        EXPECT_THROW(store(calls::fileSystem()).save(second), FileError);
+        calls::reset();
+        EXPECT_EQ(folderContents(folder()), before);  // the written temporary file is gone
+        EXPECT_EQ(store().load(), c.folderExists ? first : LocalData());
+        store(calls::fileSystem()).save(second);
+        EXPECT_EQ(store().load(), second);
+    }
+    calls::reset();
+    calls::writeChunk = 7;  // short writes are continued, not mistaken for the end
+    store(calls::fileSystem()).save(sampleDocument(40));
+    calls::reset();
+    EXPECT_EQ(store().load(), sampleDocument(40));
+}
+
+// The files as they are when a process dies: for every file operation of a save or a
+// recovering load, a child process is stopped dead right before that operation.
+class CrashSweep : public LocalStoreTest {
+protected:
+    static constexpr int crashedCode = 77;
+
+    // Runs action in a child that _exits right before operation k; true when it crashed.
+    bool crashAt(int k, const std::function<void(LocalStore&)>& action) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            auto faulty = std::make_shared<FaultyFileSystem>(platformFileSystem());
+            faulty->hook = [k](FileOp, const fs::path&, int index) {
+                if (index == k) {
+                    _exit(crashedCode);
+                }
+            };
+            try {
+                LocalStore s = store(faulty);
+                action(s);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 3) << "the child's operation failed";
+        return WEXITSTATUS(status) == crashedCode;
+    }
+
+    // Sets up the folder, crashes at every operation in turn; after each crash a fresh load
+    // must give one of the allowed documents, and a save must then work.
+    void sweep(const std::function<void()>& setUp, const std::function<void(LocalStore&)>& action,
+               const std::vector<LocalData>& allowed) {
+        int crashes = 0;
+        for (int k = 0;; ++k) {
+            fs::remove_all(folder());
+            setUp();
+            const auto setAside = folderContents(folder());
+            if (!crashAt(k, action)) {
+                break;
+            }
+            ++crashes;
+            SCOPED_TRACE("crashed before operation " + std::to_string(k));
+            LocalData loaded = store().load();
+            EXPECT_TRUE(std::find(allowed.begin(), allowed.end(), loaded) != allowed.end());
+            // Set-aside copies are never lost.
+            for (const auto& [name, bytes] : setAside) {
+                if (name.rfind("state_v1_corrupt_", 0) == 0) {
+                    EXPECT_EQ(readText(folder() / name), bytes);
+                }
+            }
+            const LocalData next = sampleDocument(1, "after crash");
+            store().save(next);
+            EXPECT_EQ(store().load(), next);
+        }
+        EXPECT_GE(crashes, 3);
+        RecordProperty("crash_points", crashes);
+    }
+};
+
+TEST_F(CrashSweep, SaveOntoNothing) {
+    sweep([] {}, [&](LocalStore& s) { s.save(second); }, {LocalData(), second});
+}
+
+TEST_F(CrashSweep, SaveOntoMainFile) {
+    sweep([&] { store().save(first); }, [&](LocalStore& s) { s.save(second); }, {first, second});
+}
+
+TEST_F(CrashSweep, SaveOntoMainAndBackup) {
+    sweep(
+        [&] {
+            store().save(sampleDocument(1, "zero"));
+            store().save(first);
+        },
+        [&](LocalStore& s) { s.save(second); }, {first, second});
+}
+
+TEST_F(CrashSweep, SaveOntoBackupOnly) {
+    sweep([&] { writeText(folder() / backupFileName, encodeDocument(first)); },
+          [&](LocalStore& s) { s.save(second); }, {first, second});
+}
+
+TEST_F(CrashSweep, RecoveringLoad) {
+    sweep(
+        [&] {
+            writeText(folder() / activeFileName, "{\"torn");
+            writeText(folder() / backupFileName, encodeDocument(first));
+            writeText(folder() / "state_v1_corrupt_1.json", "older damage");
+        },
+        [&](LocalStore& s) { s.load(); }, {first});
+}
+
+// A child saves a growing document over and over and is killed at random moments; after every
+// kill the folder must hold a complete document, one of the two newest saved.
+LocalData generation(long long gen) {
+    if (gen == 0) {
+        return LocalData();
+    }
+    LocalData::History history;
+    for (long long i = gen; i >= 1 && gen - i < 200; --i) {
+        SavedCalculation e;
+        e.id = std::to_string(i) + "_0";
+        e.when = Instant(std::chrono::microseconds(1741356309120455LL + i));
+        e.section = "Irrigation";
+        e.calculator = "Zone run time ½″";
+        e.inputs = {"Gen " + std::to_string(i)};
+        e.result = std::to_string(i) + " min";
+        history.push_back(std::move(e));
+    }
+    return LocalData().copyWith(
+        {.history = std::move(history), .themeName = "g" + std::to_string(gen)});
+}
+
+long long generationOf(const LocalData& d) {
+    return d.themeName() == defaultThemeName ? 0 : std::stoll(d.themeName().substr(1));
+}
+
+int noSync(int) {
+    return 0;
+}
+
+TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
+    const char* roundsText = std::getenv("PLOTWRIGHT_KILL_ROUNDS");
+    const int rounds = roundsText ? std::atoi(roundsText) : 200;
+    // A killed process loses nothing from the page cache, so flushing adds time but no coverage
+    // here; PLOTWRIGHT_KILL_FSYNC=1 keeps it.
+    const bool realSync = std::getenv("PLOTWRIGHT_KILL_FSYNC") != nullptr;
+    PosixCalls childCalls = PosixCalls::system();
+    if (!realSync) {
+        childCalls.fsync = noSync;
+    }
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayMicros(0, 6000);
+
+    long long newest = 0;  // the newest generation known to be complete on disk
+    int verified = 0, lost = 0, newestLoaded = 0;
+    long long saves = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            try {
+                LocalStore s(folder(), posixFileSystem(childCalls), fixedClock);
+                long long gen = generationOf(s.load());
+                for (;;) {
+                    ++gen;
+                    s.save(generation(gen));
+                    if (::write(fds[1], &gen, sizeof gen) != sizeof gen) {
+                        _exit(4);
+                    }
+                }
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+        long long reported = 0;
+        while (read(fds[0], &reported, sizeof reported) == sizeof reported) {
+            newest = std::max(newest, reported);
+            ++saves;
+        }
+        close(fds[0]);
+
+        const LocalData loaded = store().load();
+        const long long gen = generationOf(loaded);
+        const bool complete = loaded == generation(gen);
+        const bool recent = gen == newest || gen == newest + 1;
+        if (!complete || !recent) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": loaded generation " << gen
+                          << " (complete: " << complete << "), newest saved " << newest;
+        }
+        ++verified;
+        newestLoaded += gen == newest + 1 ? 1 : 0;
+        newest = std::max(newest, gen);
+    }
+    std::printf(
+        "random kills: %d, documents verified: %d, lost: %d, saves completed: %lld, "
+        "in-flight save found complete: %d, final generation: %lld\n",
+        rounds, verified, lost, saves, newestLoaded, newest);
+    RecordProperty("kills", rounds);
+    RecordProperty("lost", lost);
+    EXPECT_GT(newest, 0);
+}
+
+}  // namespace
+}  // namespace plotwright::storage
