@@ -1,0 +1,377 @@
+#include "storage/local_data_controller.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "storage/document_text.h"
+#include "storage/storage_test_support.h"
+
+namespace plotwright::storage {
+namespace {
+
+using namespace testing;
+
+constexpr long long startMicros = 1741356309120455LL;
+
+class ControllerTest : public ::testing::Test {
+protected:
+    ControllerTest() : faulty(std::make_shared<FaultyFileSystem>(platformFileSystem())) {}
+
+    fs::path folder() const { return root.path() / "plotwright"; }
+
+    std::unique_ptr<LocalDataController> makeController() {
+        auto c = std::make_unique<LocalDataController>(
+            executor, [this] { return std::make_unique<LocalStore>(folder(), faulty, clock); },
+            [this] { return clock(); });
+        c->subscribe([this] { ++announcements; });
+        return c;
+    }
+
+    // A controller that has finished loading.
+    std::unique_ptr<LocalDataController> loaded() {
+        auto c = makeController();
+        c->initialize();
+        executor.runAll();
+        EXPECT_TRUE(c->ready());
+        announcements = 0;
+        return c;
+    }
+
+    LocalData onDisk() const { return decodeDocument(readText(folder() / activeFileName)); }
+
+    static RecordedCalculation calculation(const std::string& result) {
+        return {"Landscape Design",
+                "Slope / grade",
+                result,
+                "grade = rise ÷ run × 100",
+                {"Rise: 2.5 ft", "Run: 40 ft"},
+                {"2.5 ÷ 40 = 0.0625"}};
+    }
+
+    TempDir root;
+    ManualExecutor executor;
+    std::shared_ptr<FaultyFileSystem> faulty;
+    long long now = startMicros;
+    std::function<Instant()> clock = [this] { return Instant(std::chrono::microseconds(now++)); };
+    int announcements = 0;
+};
+
+TEST_F(ControllerTest, LoadingStartsUnreadyAndAnnouncesOnce) {
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(2));
+    auto c = makeController();
+    EXPECT_FALSE(c->ready());
+    EXPECT_EQ(c->data(), LocalData());
+    c->record(calculation("ignored"));  // not ready: no entry, no save, no announcement
+    c->setTheme("Rose");
+    EXPECT_EQ(executor.pendingWork(), 0u);
+    c->initialize();
+    EXPECT_FALSE(c->ready());  // nothing waits for loading
+    EXPECT_TRUE(c->busy());
+    executor.runAll();
+    EXPECT_TRUE(c->ready());
+    EXPECT_FALSE(c->statusMessage());
+    EXPECT_EQ(c->data(), sampleDocument(2));
+    EXPECT_EQ(announcements, 1);
+}
+
+TEST_F(ControllerTest, RecordBuildsEntriesWithRunCounterIds) {
+    auto c = loaded();
+    c->record(calculation("6.250 %"));
+    c->record(calculation("7.000 %"));
+    executor.runAll();
+    const auto& history = c->data().history();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].id, std::to_string(startMicros + 1) + "_1");
+    EXPECT_EQ(history[1].id, std::to_string(startMicros) + "_0");
+    EXPECT_EQ(microsSinceEpoch(history[1].when), startMicros);
+    EXPECT_EQ(history[0].result, "7.000 %");
+    EXPECT_EQ(history[0].inputs, calculation("").inputs);
+    EXPECT_EQ(onDisk(), c->data());
+    EXPECT_EQ(announcements, 2);
+
+    auto nextRun = loaded();  // the counter starts again at 0
+    nextRun->record(calculation("x"));
+    EXPECT_EQ(nextRun->data().history()[0].id.substr(16), "_0");
+    executor.runAll();
+}
+
+TEST_F(ControllerTest, HistoryIsCutTo200) {
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(200));
+    auto c = loaded();
+    const std::string oldest = c->data().history().back().id;
+    const std::string newestBefore = c->data().history().front().id;
+    c->record(calculation("new"));
+    ASSERT_EQ(c->data().history().size(), 200u);
+    EXPECT_EQ(c->data().history()[0].result, "new");
+    EXPECT_EQ(c->data().history()[1].id, newestBefore);
+    EXPECT_NE(c->data().history().back().id, oldest);
+    executor.runAll();
+}
+
+TEST_F(ControllerTest, SettersSaveOrIgnoreByTheirRules) {
+    auto c = loaded();
+    c->setDecimals(5);
+    c->setDecimals(-1);
+    EXPECT_EQ(executor.pendingWork(), 0u);
+    EXPECT_EQ(announcements, 0);
+    c->setDecimals(6);
+    executor.runAll();
+    EXPECT_EQ(onDisk().decimals(), 6);
+
+    c->setCalculatorVisible("Landscape/Slope / grade", false);
+    c->setCalculatorVisible("Irrigation/Zone run time", false);
+    executor.runAll();
+    const int before = announcements;
+    c->setCalculatorVisible("Landscape/Slope / grade", false);  // already hidden: still saves
+    EXPECT_EQ(executor.pendingWork(), 1u);
+    executor.runAll();
+    EXPECT_EQ(announcements, before + 1);
+    EXPECT_EQ(onDisk().hiddenCalculators(),
+              (std::vector<std::string>{"Landscape/Slope / grade", "Irrigation/Zone run time"}));
+    c->setCalculatorVisible("Landscape/Slope / grade", true);
+    executor.runAll();
+    EXPECT_EQ(onDisk().hiddenCalculators(), (std::vector<std::string>{"Irrigation/Zone run time"}));
+
+    c->setTheme("Not a theme");
+    executor.runAll();
+    EXPECT_EQ(onDisk().themeName(), "Not a theme");
+
+    c->record(calculation("a"));
+    c->record(calculation("b"));
+    const std::string firstId = c->data().history()[1].id;
+    c->deleteHistoryEntry(firstId);
+    c->deleteHistoryEntry("no such id");
+    EXPECT_EQ(executor.pendingWork(), 1u);  // one at a time; the rest wait in the chain
+    executor.runAll();
+    ASSERT_EQ(onDisk().history().size(), 1u);
+    EXPECT_EQ(onDisk().history()[0].result, "b");
+    c->clearHistory();
+    executor.runAll();
+    EXPECT_TRUE(onDisk().history().empty());
+}
+
+TEST_F(ControllerTest, PresetsAreCheckedEvenBeforeLoading) {
+    auto early = makeController();
+    EXPECT_THROW(early->setMaterialPreset("gravel", MaterialPreset{.packagePrice = -1.0}),
+                 core::ArgumentError);
+    EXPECT_THROW(early->setIrrigationPreset("p", IrrigationPreset{"  ", "riser", 1.0, 0.0}),
+                 core::ArgumentError);
+    early->setMaterialPreset("gravel", MaterialPreset{.packagePrice = 1.0});  // dropped silently
+    EXPECT_TRUE(early->data().materialPresets().empty());
+    EXPECT_EQ(executor.pendingWork(), 0u);
+
+    auto c = loaded();
+    c->setMaterialPreset("gravel", MaterialPreset{.packagePrice = 1.0});
+    c->setMaterialPreset("mulch", MaterialPreset{.packageVolume = 2.0});
+    c->setIrrigationPreset("o", IrrigationPreset{"O", "outlet", {}, {}, 30.0, 0.0});
+    c->setIrrigationPreset("r", IrrigationPreset{"R", "riser", 1.0, 0.0});
+    try {
+        c->setMaterialPreset("gravel", MaterialPreset{.pricePerCubicYard = -5.0});
+        ADD_FAILURE() << "accepted";
+    } catch (const core::ArgumentError& e) {
+        EXPECT_EQ(e.message(), "Preset amounts must be finite and nonnegative.");
+    }
+    EXPECT_THROW(c->setIrrigationPreset("o", IrrigationPreset{"O", "outlet", 1.0, {}, 30.0, 1.0}),
+                 core::ArgumentError);
+    // Replacing keeps the place in the written object; none removes.
+    c->setMaterialPreset("gravel", MaterialPreset{.packagePrice = 9.5});
+    c->setIrrigationPreset("o", IrrigationPreset{"O2", "outlet", {}, {}, 40.0, 2.0});
+    c->setIrrigationPreset("r", std::nullopt);
+    executor.runAll();
+    const std::string text = readText(folder() / activeFileName);
+    EXPECT_LT(text.find("\"gravel\""), text.find("\"mulch\""));
+    EXPECT_NE(text.find("\"packagePrice\":9.5"), std::string::npos);
+    EXPECT_EQ(onDisk().irrigationPresets().size(), 1u);
+    EXPECT_EQ(onDisk().irrigationPresets().find("o")->name, "O2");
+}
+
+TEST_F(ControllerTest, SavesRunOneAtATimeInOrder) {
+    auto c = loaded();
+    c->setTheme("one");
+    c->setTheme("two");
+    c->setTheme("three");
+    EXPECT_EQ(c->data().themeName(), "three");  // in memory at once
+    std::vector<std::string> written;
+    while (executor.pendingWork() > 0) {
+        EXPECT_EQ(executor.pendingWork(), 1u);
+        executor.runNext();
+        written.push_back(onDisk().themeName());
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(decodeDocument(readText(folder() / backupFileName)).themeName(), "two");
+    EXPECT_FALSE(c->busy());
+}
+
+// Each failing file operation shows "Save failed: …", keeps the change in memory and leaves
+// a complete earlier document on disk; the next save clears the message and writes it all.
+TEST_F(ControllerTest, FailedSavesAreReportedAndRepaired) {
+    struct Case {
+        const char* name;
+        FileOp op;
+        int error;
+        const char* reason;
+    } cases[] = {
+        {"write", FileOp::writeFile, EIO, "Input/output error"},
+        {"disk full", FileOp::writeFile, ENOSPC, "No space left on device"},
+        {"flush", FileOp::syncDirectory, EIO, "Input/output error"},
+        {"rename", FileOp::rename, EACCES, "Permission denied"},
+        {"folder", FileOp::createDirectories, EROFS, "Read-only file system"},
+    };
+    for (const auto& f : cases) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(folder());
+        LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(1));
+        auto c = loaded();
+        faulty->hook = [&](FileOp op, const fs::path& p, int) {
+            if (op == f.op) {
+                throw FileError(
+                    std::string("Cannot ") + opName(op) + " " + p.string() + ": " + f.reason,
+                    f.error);
+            }
+        };
+        c->setTheme("changed");
+        executor.runAll();
+        ASSERT_TRUE(c->statusMessage());
+        EXPECT_EQ(c->statusMessage()->rfind("Save failed: Cannot ", 0), 0u) << *c->statusMessage();
+        EXPECT_NE(c->statusMessage()->find(f.reason), std::string::npos);
+        EXPECT_TRUE(c->ready());
+        EXPECT_EQ(c->data().themeName(), "changed");
+        EXPECT_EQ(announcements, 2);  // the change, then the failure
+        EXPECT_FALSE(fs::exists(folder() / temporaryFileName));
+        const LocalData survivor = LocalStore(folder(), platformFileSystem(), clock).load();
+        EXPECT_TRUE(survivor == sampleDocument(1) || survivor == c->data());
+
+        faulty->hook = nullptr;
+        c->record(calculation("after"));
+        executor.runAll();
+        EXPECT_FALSE(c->statusMessage());
+        EXPECT_EQ(onDisk(), c->data());
+        EXPECT_EQ(onDisk().themeName(), "changed");
+    }
+}
+
+TEST_F(ControllerTest, RecoveryNoticeStaysUntilTheNextLoad) {
+    writeText(folder() / activeFileName, "{damaged");
+    writeText(folder() / backupFileName, encodeDocument(sampleDocument(1)));
+    auto c = makeController();
+    c->initialize();
+    executor.runAll();
+    EXPECT_TRUE(c->ready());
+    EXPECT_EQ(c->statusMessage(), recoveredMessage);
+    c->setTheme("x");
+    executor.runAll();
+    EXPECT_EQ(c->statusMessage(), recoveredMessage);  // a good save leaves it
+    c->initialize();
+    executor.runAll();
+    EXPECT_FALSE(c->statusMessage());
+}
+
+TEST_F(ControllerTest, UnavailableStorageAcceptsNoChanges) {
+    writeText(folder() / activeFileName, "{damaged");
+    writeText(folder() / backupFileName, "[]");
+    const auto before = folderContents(folder());
+    auto c = makeController();
+    c->initialize();
+    executor.runAll();
+    EXPECT_FALSE(c->ready());
+    ASSERT_TRUE(c->statusMessage());
+    EXPECT_EQ(c->statusMessage()->rfind(unavailablePrefix, 0), 0u);
+    EXPECT_EQ(announcements, 1);
+    c->record(calculation("r"));
+    c->setDecimals(6);
+    c->setTheme("t");
+    c->setCalculatorVisible("a", false);
+    c->setMaterialPreset("m", MaterialPreset{});
+    c->setIrrigationPreset("p", IrrigationPreset{"P", "joint", 1.0, 1.0});
+    c->clearHistory();
+    c->deleteHistoryEntry("x");
+    EXPECT_EQ(executor.pendingWork(), 0u);
+    EXPECT_EQ(c->data(), LocalData());
+    EXPECT_EQ(folderContents(folder()), before);
+
+    writeText(folder() / backupFileName, encodeDocument(sampleDocument(1)));
+    c->initialize();  // a second initialize loads again with the same store
+    executor.runAll();
+    EXPECT_TRUE(c->ready());
+    EXPECT_EQ(c->statusMessage(), recoveredMessage);
+}
+
+TEST_F(ControllerTest, StoreThatCannotBeOpenedMakesStorageUnavailable) {
+    LocalDataController c(executor, []() -> std::unique_ptr<LocalStore> {
+        throw FileError("No home folder to keep local data in (HOME is not set)", 0);
+    });
+    c.initialize();
+    executor.runAll();
+    EXPECT_FALSE(c.ready());
+    EXPECT_EQ(c.statusMessage(), std::string(unavailablePrefix) +
+                                     "No home folder to keep local data in (HOME is not set)");
+}
+
+TEST_F(ControllerTest, ReleaseStopsAnnouncementsButPendingSavesFinish) {
+    auto c = loaded();
+    c->setTheme("last words");
+    faulty->hook = [](FileOp op, const fs::path&, int) {
+        if (op == FileOp::writeFile) {
+            throw FileError("Cannot write: No space left on device", ENOSPC);
+        }
+    };
+    const int before = announcements;
+    c->release();
+    EXPECT_TRUE(c->disposed());
+    executor.runAll();
+    EXPECT_EQ(announcements, before);
+    EXPECT_EQ(c->statusMessage(), "Save failed: Cannot write: No space left on device");
+
+    // Destroyed with a save still queued: the save still runs.
+    faulty->hook = nullptr;
+    auto d = loaded();
+    d->setTheme("after destruction");
+    d.reset();
+    executor.runAll();
+    EXPECT_EQ(onDisk().themeName(), "after destruction");
+}
+
+TEST_F(ControllerTest, SubscribersComeAndGo) {
+    auto c = loaded();
+    int calls = 0;
+    LocalDataController::SubscriptionToken token = 0;
+    token = c->subscribe([&] {
+        ++calls;
+        c->unsubscribe(token);  // leaving during an announcement is fine
+    });
+    c->setTheme("a");
+    c->setTheme("b");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(announcements, 2);
+    executor.runAll();
+}
+
+TEST(ThreadExecutorTest, ControllerSavesOnAWorkerAndCompletesOnTheCallingThread) {
+    TempDir root;
+    std::thread::id completionThread;
+    ThreadExecutor executor;
+    LocalDataController c(executor, [&] {
+        return std::make_unique<LocalStore>(root.path(), platformFileSystem(), systemNow);
+    });
+    c.subscribe([&] { completionThread = std::this_thread::get_id(); });
+    c.initialize();
+    executor.waitIdle();
+    executor.deliverCompletions();
+    ASSERT_TRUE(c.ready());
+    EXPECT_EQ(completionThread, std::this_thread::get_id());
+    for (int i = 0; i < 5; ++i) {
+        c.record({"Basic Calculator", "Keypad", std::to_string(i), "", {}, {}});
+    }
+    while (c.busy()) {
+        executor.waitIdle();
+        executor.deliverCompletions();
+    }
+    const LocalData saved = decodeDocument(readText(root.path() / activeFileName));
+    ASSERT_EQ(saved.history().size(), 5u);
+    EXPECT_EQ(saved.history()[0].result, "4");
+}
+
+}  // namespace
+}  // namespace plotwright::storage
