@@ -60,8 +60,16 @@ private:
         int& depth_;
     };
 
-    static double arithmetic(BasicOperation operation, double a, double b) {
+    // Out of line so the CalculationResult lives in a leaf frame and not in every level of the
+    // recursion: a level then takes about 120 bytes of stack at -O2.
+    [[gnu::noinline]] static double arithmetic(BasicOperation operation, double a, double b) {
         return BasicMath::calculate(operation, a, b).quantity.value();
+    }
+    [[gnu::noinline]] static double power(double base, double exponent) {
+        return BasicMath::power(base, exponent).quantity.value();
+    }
+    [[gnu::noinline]] static double squareRoot(double x) {
+        return BasicMath::squareRoot(x).quantity.value();
     }
 
     bool take(std::string_view token) {
@@ -98,7 +106,7 @@ private:
         const double base = postfix();
         if (take("^")) {
             const double exponent = unary();
-            return BasicMath::power(base, exponent).quantity.value();
+            return power(base, exponent);
         }
         return base;
     }
@@ -127,8 +135,7 @@ private:
             return pi;
         }
         if (take("sqrt(")) {
-            const double x = argument();
-            return BasicMath::squareRoot(x).quantity.value();
+            return squareRoot(argument());
         }
         if (take("sin(")) {
             return std::sin(radians(argument()));
