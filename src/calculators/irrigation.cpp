@@ -66,9 +66,9 @@ CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
             {}};
 }
 
-CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
-                                            const Quantity& insideDiameter,
-                                            const Quantity& flowRate, double hazenWilliamsC) {
+Quantity hazenWilliamsPressureLoss(const Quantity& pipeLength, const Quantity& insideDiameter,
+                                   const Quantity& flowRate, double hazenWilliamsC,
+                                   double* headLoss) {
     pipeLength.requireDimension(Dimension::length, "pipeLength");
     insideDiameter.requireDimension(Dimension::length, "insideDiameter");
     flowRate.requireDimension(Dimension::flow, "flowRate");
@@ -81,10 +81,21 @@ CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
     const double diameter = insideDiameter.si();
     const double flow = flowRate.si();
     // Evaluated in exactly this order so the figures match to the last bit.
-    const double headLoss = ((length * 10.67) * std::pow(flow, 1.852)) /
-                            (std::pow(c, 1.852) * std::pow(diameter, 4.871));
-    Quantity loss =
-        Quantity((waterDensity * headLoss) * standardGravity, Unit::pascal).to(Unit::psi);
+    const double metres = ((length * 10.67) * std::pow(flow, 1.852)) /
+                          (std::pow(c, 1.852) * std::pow(diameter, 4.871));
+    if (headLoss) {
+        *headLoss = metres;
+    }
+    return Quantity((waterDensity * metres) * standardGravity, Unit::pascal).to(Unit::psi);
+}
+
+CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
+                                            const Quantity& insideDiameter,
+                                            const Quantity& flowRate, double hazenWilliamsC) {
+    double headLoss = 0;
+    const Quantity loss =
+        hazenWilliamsPressureLoss(pipeLength, insideDiameter, flowRate, hazenWilliamsC, &headLoss);
+    const double c = hazenWilliamsC;
     return {"Hazen–Williams friction loss",
             loss,
             "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",

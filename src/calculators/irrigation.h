@@ -12,6 +12,13 @@ core::CalculationResult hazenWilliamsFrictionLoss(const core::Quantity& pipeLeng
                                                   const core::Quantity& insideDiameter,
                                                   const core::Quantity& flowRate,
                                                   double hazenWilliamsC);
+// The quantity hazenWilliamsFrictionLoss returns, with the same checks and arithmetic but
+// without its texts, for callers that need only the number (the run worksheet, once per pipe).
+// headLoss, when given, receives h_f in metres.
+core::Quantity hazenWilliamsPressureLoss(const core::Quantity& pipeLength,
+                                         const core::Quantity& insideDiameter,
+                                         const core::Quantity& flowRate, double hazenWilliamsC,
+                                         double* headLoss = nullptr);
 core::CalculationResult pipeVelocity(const core::Quantity& flowRate,
                                      const core::Quantity& insideDiameter);
 // The result is in the unit of sourcePressure.

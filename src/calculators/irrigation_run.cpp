@@ -110,10 +110,10 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
                     throw ArgumentError(prefix + "invalid length, diameter or C.");
                 }
                 // Friction gradient at the entering flow, per 100 ft of this pipe.
-                factor = IrrigationCalculators::hazenWilliamsFrictionLoss(
+                factor = IrrigationCalculators::hazenWilliamsPressureLoss(
                              Quantity(100, Unit::foot), *part.insideDiameter,
                              Quantity(flow, Unit::gallonPerMinute), c)
-                             .quantity.value();
+                             .value();
                 const double friction = (part.length->to(Unit::foot).value() * factor) / 100;
                 const double elevationPsi = (elevation.si() * waterWeightDensity) / psiInPascals;
                 note = "R × length/100 = " + fixedText(friction, 4) + " psi friction; elevation " +

@@ -77,10 +77,19 @@ void printEstimate(const MaterialEstimate& e, const std::optional<PackageCount>&
         out << packages->summary << "\n" << calculators::packageCountNote << "\n";
         return;
     }
-    out << "Estimated weight: "
-        << (e.weight ? fixedText(e.weight->value(), 1) + " lb" : "not entered") << "\n"
-        << "Estimated material cost: " << (e.cost ? "$" + fixedText(*e.cost, 2) : "not entered")
-        << "\n\nFormula and steps:\n";
+    out << "Estimated weight: ";
+    if (e.weight) {
+        out << fixedText(e.weight->value(), 1) << " lb\n";
+    } else {
+        out << "not entered\n";
+    }
+    out << "Estimated material cost: ";
+    if (e.cost) {
+        out << "$" << fixedText(*e.cost, 2) << "\n";
+    } else {
+        out << "not entered\n";
+    }
+    out << "\nFormula and steps:\n";
     if (e.area && e.depth) {
         out << "  Volume = " << fixedText(e.area->value(), 2) << " ft² × "
             << fixedText(e.depth->to(Unit::foot).value(), 4) << " ft ÷ 27 = " << volume
