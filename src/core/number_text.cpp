@@ -170,7 +170,9 @@ std::string ecmaNumberText(double value) {
         return "0";
     }
     if (value < 0) {
-        return "-" + ecmaNumberText(-value);
+        std::string text = "-";
+        text += ecmaNumberText(-value);
+        return text;
     }
     Decimal d = shortestDecimal(value);
     const int k = static_cast<int>(d.digits.size());
@@ -183,7 +185,10 @@ std::string ecmaNumberText(double value) {
                d.digits.substr(static_cast<size_t>(n));
     }
     if (-6 < n && n <= 0) {
-        return "0." + std::string(static_cast<size_t>(-n), '0') + d.digits;
+        std::string text = "0.";
+        text.append(static_cast<size_t>(-n), '0');
+        text += d.digits;
+        return text;
     }
     std::string exponent = (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
     if (k == 1) {
@@ -206,7 +211,12 @@ std::string precisionText(double value, int precision) {
     }
     const auto p = static_cast<size_t>(precision);
     if (value == 0) {
-        return p > 1 ? "0." + std::string(p - 1, '0') : "0";
+        std::string text = "0";
+        if (p > 1) {
+            text += '.';
+            text.append(p - 1, '0');
+        }
+        return text;
     }
     std::string sign = value < 0 ? "-" : "";
     Decimal d = exactDecimal(std::fabs(value));
@@ -219,7 +229,8 @@ std::string precisionText(double value, int precision) {
     if (e < -6 || e >= precision) {
         std::string text = m.substr(0, 1);
         if (p > 1) {
-            text += "." + m.substr(1);
+            text += '.';
+            text += m.substr(1);
         }
         return sign + text + (e >= 0 ? "e+" : "e-") + std::to_string(std::abs(e));
     }
@@ -230,7 +241,10 @@ std::string precisionText(double value, int precision) {
         return sign + m.substr(0, static_cast<size_t>(e) + 1) + "." +
                m.substr(static_cast<size_t>(e) + 1);
     }
-    return sign + "0." + std::string(static_cast<size_t>(-(e + 1)), '0') + m;
+    std::string text = sign + "0.";
+    text.append(static_cast<size_t>(-(e + 1)), '0');
+    text += m;
+    return text;
 }
 
 std::string_view trimWhiteSpace(std::string_view text) {
