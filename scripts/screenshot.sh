@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# PNGs of every page at 1280×720 (rail) and 700×900 (bottom bar), under Xvfb with a throw-away
+# data folder. Usage: scripts/screenshot.sh [build dir] [output dir]
+set -euo pipefail
+build=${1:-build}
+out=${2:-$build/screenshots}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$out"
+XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+    xvfb-run -a -s '-screen 0 1400x900x24' \
+    "$build/bin/plotwright-screenshots" "$build/bin" "$out"

@@ -1,0 +1,71 @@
+// The desktop program: opens the main window with the application's QML module and runs the
+// event loop until the window is closed.
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host_window.h"
+
+#ifdef PLOTWRIGHT_HAS_PLATFORM
+#include "host/platform/platform.h"
+#endif
+
+namespace {
+
+// For bench/startup: the monotonic clock in nanoseconds when the first frame was drawn.
+void printFirstFrameClock() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf(
+        "first-frame %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef PLOTWRIGHT_HAS_PLATFORM
+    namespace platform = plotwright::host::platform;
+    platform::attachConsole();
+    const platform::ComScope com;
+    // Converted to UTF-8 and handed on; the application does not use them.
+    const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
+    (void)arguments;
+#endif
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    int exitCode = 1;
+    {
+        QQmlEngine engine;
+        QObject::connect(&engine, &QQmlEngine::quit, &application, &QGuiApplication::quit);
+        const QString importPath =
+            QDir(QCoreApplication::applicationDirPath()).filePath("data/qml");
+        QQuickWindow* window = plotwright::host::createRootWindow(engine, importPath);
+        if (window == nullptr) {
+            return 1;
+        }
+        const bool reportFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
+        const bool quitAfterFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME");
+        plotwright::host::showAfterFirstFrame(*window, [window, reportFrame, quitAfterFrame] {
+#ifdef PLOTWRIGHT_HAS_PLATFORM
+            platform::updateTitleBarTheme(reinterpret_cast<void*>(window->winId()));
+#endif
+            if (reportFrame) {
+                printFirstFrameClock();
+            }
+            if (quitAfterFrame) {
+                window->close();
+            }
+        });
+        exitCode = application.exec();
+    }
+    return exitCode;
+}

@@ -1,0 +1,241 @@
+#include "ui/basic_keypad.h"
+
+#include <QKeyEvent>
+#include <array>
+#include <cstddef>
+#include <regex>
+#include <string_view>
+#include <utility>
+
+#include "calculators/keypad_expression.h"
+#include "calculators/keypad_text.h"
+#include "core/errors.h"
+
+namespace plotwright::ui {
+
+namespace {
+
+constexpr std::string_view calculatorName = "Expression";
+constexpr std::string_view sectionName = "Basic Calculator";
+
+// Characters, not bytes: keys only append ASCII, but a label the table does not know is appended
+// as it stands and must still count once per character.
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) {
+        count += isContinuationByte(c) ? 0 : 1;
+    }
+    return count;
+}
+
+void dropLastCharacter(std::string& text) {
+    while (!text.empty() && isContinuationByte(text.back())) {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        text.pop_back();
+    }
+}
+
+bool endsWith(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+bool isOneOf(char c, std::string_view set) {
+    return set.find(c) != std::string_view::npos;
+}
+
+// Operators that continue from a shown result instead of starting a new expression.
+bool continuesResult(std::string_view token) {
+    return token == "+" || token == "-" || token == "*" || token == "/" || token == "^" ||
+           token == "%";
+}
+
+}  // namespace
+
+BasicKeypadModel::BasicKeypadModel(QObject* parent) : ScopedViewModel(parent) {}
+
+void BasicKeypadModel::setActive(bool active) {
+    if (active_ == active) {
+        return;
+    }
+    active_ = active;
+    emit activeChanged();
+}
+
+QString BasicKeypadModel::displayText() const {
+    if (expression_.empty()) {
+        return QStringLiteral("0");
+    }
+    return QString::fromStdString(calculators::KeypadText::pretty(expression_));
+}
+
+void BasicKeypadModel::setScientific(bool scientific) {
+    if (scientific_ == scientific) {
+        return;
+    }
+    scientific_ = scientific;
+    emit scientificChanged();
+}
+
+QString BasicKeypadModel::scientificToggleText() const {
+    return scientific_ ? QStringLiteral("Hide scientific mode")
+                       : QStringLiteral("Expand scientific mode");
+}
+
+bool BasicKeypadModel::historyUnavailable() const {
+    return controller() == nullptr || !controller()->ready();
+}
+
+QString BasicKeypadModel::statusMessage() const {
+    return controller() != nullptr ? controller()->statusMessage() : QString();
+}
+
+void BasicKeypadModel::controllerUpdated() {
+    emit storageChanged();
+}
+
+std::string BasicKeypadModel::tokenFor(const std::string& label) {
+    static const std::array<std::pair<std::string_view, std::string_view>, 13> tokens{{
+        {"×", "*"},
+        {"÷", "/"},
+        {"−", "-"},
+        {"π", "pi"},
+        {"√", "sqrt("},
+        {"sin", "sin("},
+        {"cos", "cos("},
+        {"tan", "tan("},
+        {"log", "log("},
+        {"ln", "ln("},
+        {"abs", "abs("},
+        {"xʸ", "^"},
+        {"a/b", "/"},
+    }};
+    for (const auto& [key, token] : tokens) {
+        if (label == key) {
+            return std::string(token);
+        }
+    }
+    return label;
+}
+
+std::string BasicKeypadModel::toggledSign(const std::string& expression) {
+    // The longest ending that is a complete number: the leftmost match anchored at the end.
+    static const std::regex number(R"((?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$)");
+    std::smatch match;
+    if (std::regex_search(expression, match, number)) {
+        const std::string before = match.prefix().str();
+        const std::string digits = match.str(0);
+        if (endsWith(before, "-") &&
+            (before.size() == 1 || isOneOf(before[before.size() - 2], "+-*/^("))) {
+            return before.substr(0, before.size() - 1) + digits;
+        }
+        return before + "-" + digits;
+    }
+    if (expression.empty() || isOneOf(expression.back(), "+*/^(")) {
+        return expression + "-";
+    }
+    if (expression == "-") {
+        return std::string();
+    }
+    if (endsWith(expression, ")") || endsWith(expression, "%") || endsWith(expression, "pi")) {
+        return "-(" + expression + ")";
+    }
+    return expression;
+}
+
+void BasicKeypadModel::press(const QString& label) {
+    const std::string key = label.toStdString();
+    error_.reset();
+    if (key == "AC") {
+        expression_.clear();
+        previousLine_.clear();
+        showingResult_ = false;
+    } else if (key == "⌫") {
+        dropLastCharacter(expression_);
+        showingResult_ = false;
+    } else if (key == "=") {
+        evaluate();
+    } else if (key == "±") {
+        expression_ = toggledSign(expression_);
+        showingResult_ = false;
+    } else {
+        const std::string token = tokenFor(key);
+        if (showingResult_ && !continuesResult(token)) {
+            expression_.clear();
+        }
+        showingResult_ = false;
+        if (characterCount(expression_) + characterCount(token) <=
+            static_cast<std::size_t>(maxLength)) {
+            expression_ += token;
+        }
+    }
+    emit keypadChanged();
+}
+
+void BasicKeypadModel::evaluate() {
+    if (expression_.empty() || showingResult_) {
+        return;
+    }
+    double value = 0;
+    try {
+        value = calculators::KeypadExpression::evaluate(expression_);
+    } catch (const core::FormatError& failure) {
+        error_ = failure.message();
+        return;
+    } catch (const core::ArgumentError& failure) {
+        error_ = failure.message();
+        return;
+    } catch (...) {
+        error_ = "Invalid calculation";
+        return;
+    }
+    const std::string result = calculators::KeypadText::format(value);
+    const std::string shown = calculators::KeypadText::pretty(expression_);
+    previousLine_ = shown + " =";
+    expression_ = result;
+    showingResult_ = true;
+    if (controller() != nullptr) {
+        storage::RecordedCalculation record;
+        record.calculator = std::string(calculatorName);
+        record.section = std::string(sectionName);
+        record.formula = shown;
+        record.inputs = {shown};
+        record.result = result;
+        record.steps = {shown + " = " + result};
+        // The controller drops the entry itself while local storage is not ready.
+        controller()->controller().record(record);
+    }
+}
+
+bool BasicKeypadModel::handleKey(int key, int modifiers, const QString& text) {
+    if (!active_ || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return false;
+    }
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            press(QStringLiteral("="));
+            return true;
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            press(QStringLiteral("AC"));
+            return true;
+        case Qt::Key_Backspace:
+            press(QStringLiteral("⌫"));
+            return true;
+        default:
+            break;
+    }
+    if (text.size() == 1 && QStringLiteral("0123456789.+-*/^%=()").contains(text.at(0))) {
+        press(text);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plotwright::ui

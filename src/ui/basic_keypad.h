@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "ui/local_data_model.h"
+
+namespace plotwright::ui {
+
+// The keypad calculator of the Basic section: the expression being typed, the last evaluation
+// and its error, and the one entry point press() that on-screen keys and the keyboard share.
+// The QML page BasicKeypad lays it out and forwards key events to handleKey().
+class BasicKeypadModel : public ScopedViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QString expression READ expression NOTIFY keypadChanged)
+    Q_PROPERTY(QString previousLine READ previousLine NOTIFY keypadChanged)
+    Q_PROPERTY(QString error READ error NOTIFY keypadChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY keypadChanged)
+    Q_PROPERTY(bool showingResult READ showingResult NOTIFY keypadChanged)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY keypadChanged)
+    Q_PROPERTY(bool scientific READ scientific WRITE setScientific NOTIFY scientificChanged)
+    Q_PROPERTY(QString scientificToggleText READ scientificToggleText NOTIFY scientificChanged)
+    Q_PROPERTY(bool historyUnavailable READ historyUnavailable NOTIFY storageChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY storageChanged)
+
+public:
+    // Appended keys never take the expression past this many characters.
+    static constexpr int maxLength = 256;
+
+    explicit BasicKeypadModel(QObject* parent = nullptr);
+
+    bool active() const { return active_; }
+    void setActive(bool active);
+
+    // The internal alphabet ("*", "/", "-", "pi", "sqrt(", …); the result text after "=".
+    QString expression() const { return QString::fromStdString(expression_); }
+    // "{expression} =" of the last successful evaluation, in display form; empty when none.
+    QString previousLine() const { return QString::fromStdString(previousLine_); }
+    // Empty when there is no error.
+    QString error() const { return error_ ? QString::fromStdString(*error_) : QString(); }
+    bool hasError() const { return error_.has_value(); }
+    bool showingResult() const { return showingResult_; }
+    // The display form of the expression, "0" when it is empty.
+    QString displayText() const;
+
+    bool scientific() const { return scientific_; }
+    void setScientific(bool scientific);
+    QString scientificToggleText() const;
+
+    // True until local storage is ready: calculations are not recorded meanwhile.
+    bool historyUnavailable() const;
+    // The controller's status message; empty when it has none.
+    QString statusMessage() const;
+
+    // Applies one key: "AC", "⌫", "=", "±", or any other label appended as its token.
+    Q_INVOKABLE void press(const QString& label);
+
+    // The keyboard: presses the key that the event stands for and returns true, or returns false
+    // so the event goes on to the rest of the window (page not active, Control/Alt/Meta held, or
+    // a key the keypad does not know). Called for presses and auto-repeats only.
+    Q_INVOKABLE bool handleKey(int key, int modifiers, const QString& text);
+
+    // The sign change of the last number of an expression, as "±" applies it.
+    static std::string toggledSign(const std::string& expression);
+    // The token a key label appends ("×" gives "*", "sin" gives "sin(", digits themselves).
+    static std::string tokenFor(const std::string& label);
+
+signals:
+    void activeChanged();
+    void keypadChanged();
+    void scientificChanged();
+    void storageChanged();
+
+protected:
+    void controllerUpdated() override;
+
+private:
+    void evaluate();
+
+    bool active_ = false;
+    std::string expression_;
+    std::string previousLine_;
+    std::optional<std::string> error_;
+    bool showingResult_ = false;
+    bool scientific_ = false;
+};
+
+}  // namespace plotwright::ui

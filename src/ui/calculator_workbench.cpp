@@ -1,0 +1,298 @@
+#include "ui/calculator_workbench.h"
+
+#include <QVariantMap>
+#include <algorithm>
+
+#include "core/errors.h"
+#include "core/number_text.h"
+#include "storage/local_data.h"
+
+namespace plotwright::ui {
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList qTexts(const std::vector<std::string>& texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const auto& text : texts) {
+        list.append(qText(text));
+    }
+    return list;
+}
+
+const storage::LocalData& defaultDocument() {
+    static const storage::LocalData document;
+    return document;
+}
+
+}  // namespace
+
+CalculatorWorkbench::CalculatorWorkbench(QObject* parent) : ScopedViewModel(parent) {}
+
+const calculators::CalculatorSection* CalculatorWorkbench::section() const {
+    const auto& all = calculators::sections();
+    if (sectionIndex_ < 0 || sectionIndex_ >= static_cast<int>(all.size())) {
+        return nullptr;
+    }
+    return &all[static_cast<std::size_t>(sectionIndex_)];
+}
+
+const calculators::CalculatorDefinition* CalculatorWorkbench::chosen() const {
+    const auto* current = section();
+    if (current == nullptr || selectedCalculator_ < 0 ||
+        selectedCalculator_ >= static_cast<int>(current->calculators.size())) {
+        return nullptr;
+    }
+    return &current->calculators[static_cast<std::size_t>(selectedCalculator_)];
+}
+
+void CalculatorWorkbench::setSectionIndex(int index) {
+    if (index == sectionIndex_) {
+        return;
+    }
+    sectionIndex_ = index;
+    emit sectionChanged();
+    loadCalculator(0);
+    visibilityPass();
+}
+
+QString CalculatorWorkbench::title() const {
+    return section() ? qText(section()->title) : QString();
+}
+
+QString CalculatorWorkbench::description() const {
+    return section() ? qText(section()->description) : QString();
+}
+
+QString CalculatorWorkbench::allHiddenText() const {
+    return QStringLiteral("All %1 calculators are hidden. Enable them in Settings.").arg(title());
+}
+
+QString CalculatorWorkbench::selectedTitle() const {
+    return chosen() ? qText(chosen()->title) : QString();
+}
+
+QString CalculatorWorkbench::screen() const {
+    const auto* entry = chosen();
+    if (entry == nullptr || !entry->screen) {
+        return QString();
+    }
+    switch (*entry->screen) {
+        case calculators::DedicatedScreen::irrigationRun:
+            return QStringLiteral("irrigationRun");
+        case calculators::DedicatedScreen::materialEstimate:
+            return QStringLiteral("materialEstimate");
+    }
+    return QString();
+}
+
+QVariantList CalculatorWorkbench::fields() const {
+    QVariantList list;
+    const auto* entry = chosen();
+    if (entry == nullptr) {
+        return list;
+    }
+    for (const auto& input : entry->inputs) {
+        list.append(QVariantMap{
+            {QStringLiteral("key"), qText(input.key)},
+            {QStringLiteral("label"), qText(input.label)},
+            {QStringLiteral("unitLabel"), qText(input.unitLabel)},
+            {QStringLiteral("signed"), input.key == "elevation" || input.key == "rise"},
+        });
+    }
+    return list;
+}
+
+QStringList CalculatorWorkbench::visibleTitles() const {
+    QStringList titles;
+    const auto* current = section();
+    for (int index : visibleIndexes_) {
+        titles.append(qText(current->calculators[static_cast<std::size_t>(index)].title));
+    }
+    return titles;
+}
+
+bool CalculatorWorkbench::ready() const {
+    return controller() != nullptr && controller()->ready();
+}
+
+QString CalculatorWorkbench::statusText() const {
+    const QString message = controller() ? controller()->statusMessage() : QString();
+    if (!ready() && message.isEmpty()) {
+        return QStringLiteral("Loading local storage…");
+    }
+    return message;
+}
+
+int CalculatorWorkbench::decimals() const {
+    return controller() ? controller()->decimals() : defaultDocument().decimals();
+}
+
+int CalculatorWorkbench::decimalsIndex() const {
+    const auto& precisions = storage::supportedPrecisions;
+    const auto found = std::find(precisions.begin(), precisions.end(), decimals());
+    return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
+}
+
+QStringList CalculatorWorkbench::decimalsLabels() {
+    QStringList labels;
+    for (int precision : storage::supportedPrecisions) {
+        labels.append(QStringLiteral("%1 dp").arg(precision));
+    }
+    return labels;
+}
+
+QString CalculatorWorkbench::resultTitle() const {
+    return result_ ? qText(result_->title) : QString();
+}
+
+QString CalculatorWorkbench::resultText() const {
+    return result_ ? qText(result_->formatted(decimals())) : QString();
+}
+
+QString CalculatorWorkbench::formula() const {
+    return result_ ? qText(result_->formula) : QString();
+}
+
+QStringList CalculatorWorkbench::steps() const {
+    return result_ ? qTexts(result_->steps) : QStringList();
+}
+
+QStringList CalculatorWorkbench::assumptions() const {
+    return result_ ? qTexts(result_->assumptions) : QStringList();
+}
+
+void CalculatorWorkbench::loadCalculator(int index) {
+    const auto* current = section();
+    if (current == nullptr || index < 0 || index >= static_cast<int>(current->calculators.size())) {
+        return;
+    }
+    const auto& entry = current->calculators[static_cast<std::size_t>(index)];
+    fieldTexts_.clear();
+    for (const auto& input : entry.inputs) {
+        fieldTexts_.push_back(input.defaultText);
+    }
+    const bool moved = selectedCalculator_ != index;
+    selectedCalculator_ = index;
+    setOutcome(std::nullopt, std::nullopt);
+    emit calculatorChanged();
+    if (moved) {
+        ++pickerRevision_;
+        emit pickerChanged();
+    }
+}
+
+void CalculatorWorkbench::choosePickerEntry(int position) {
+    if (position >= 0 && position < visibleIndexes_.size()) {
+        loadCalculator(visibleIndexes_[position]);
+    }
+}
+
+QString CalculatorWorkbench::fieldText(int input) const {
+    if (input < 0 || input >= static_cast<int>(fieldTexts_.size())) {
+        return QString();
+    }
+    return qText(fieldTexts_[static_cast<std::size_t>(input)]);
+}
+
+void CalculatorWorkbench::setFieldText(int input, const QString& text) {
+    if (input >= 0 && input < static_cast<int>(fieldTexts_.size())) {
+        fieldTexts_[static_cast<std::size_t>(input)] = text.toStdString();
+    }
+}
+
+void CalculatorWorkbench::calculate() {
+    const auto* current = section();
+    const auto* entry = chosen();
+    if (entry == nullptr || !entry->isForm()) {
+        return;
+    }
+    calculators::ComputeInputs values;
+    for (std::size_t i = 0; i < entry->inputs.size(); ++i) {
+        const auto& input = entry->inputs[i];
+        const std::optional<double> number = core::readNumber(fieldTexts_[i]);
+        if (!number) {
+            setOutcome(std::nullopt, "Enter a valid number for “" + input.label + "”.");
+            return;
+        }
+        values[input.key] = *number;
+    }
+    std::optional<core::CalculationResult> computed;
+    try {
+        computed = entry->compute(values);
+    } catch (const core::ArgumentError& error) {
+        const std::string message = error.message();
+        setOutcome(std::nullopt, message.empty() ? std::string("Invalid input") : message);
+        return;
+    }
+    const core::CalculationResult result = *computed;
+    setOutcome(computed, std::nullopt);
+
+    storage::RecordedCalculation record;
+    record.calculator = entry->title;
+    record.section = current->title;
+    for (std::size_t i = 0; i < entry->inputs.size(); ++i) {
+        const auto& input = entry->inputs[i];
+        const std::string line = input.label + ": " +
+                                 std::string(core::trimWhiteSpace(fieldTexts_[i])) + " " +
+                                 input.unitLabel;
+        record.inputs.emplace_back(core::trimWhiteSpace(line));
+    }
+    record.result = result.formatted(decimals());
+    record.formula = result.formula;
+    record.steps = result.steps;
+    if (controller() != nullptr) {
+        controller()->controller().record(record);
+    }
+}
+
+void CalculatorWorkbench::chooseDecimals(int position) {
+    const auto& precisions = storage::supportedPrecisions;
+    if (controller() != nullptr && position >= 0 &&
+        position < static_cast<int>(precisions.size())) {
+        controller()->setDecimals(precisions[static_cast<std::size_t>(position)]);
+    }
+}
+
+void CalculatorWorkbench::controllerUpdated() {
+    visibilityPass();
+    emit storageChanged();
+    emit resultTextChanged();
+}
+
+void CalculatorWorkbench::visibilityPass() {
+    const auto* current = section();
+    if (current == nullptr) {
+        return;
+    }
+    const QStringList hidden = controller() ? controller()->hiddenCalculators() : QStringList();
+    QList<int> visible;
+    for (std::size_t i = 0; i < current->calculators.size(); ++i) {
+        if (!hidden.contains(qText(calculators::calculatorId(*current, current->calculators[i])))) {
+            visible.append(static_cast<int>(i));
+        }
+    }
+    if (visible != visibleIndexes_) {
+        visibleIndexes_ = visible;
+        ++pickerRevision_;
+        emit visibilityChanged();
+        emit pickerChanged();
+    }
+    if (!visibleIndexes_.isEmpty() && !visibleIndexes_.contains(selectedCalculator_)) {
+        loadCalculator(visibleIndexes_.front());
+    }
+}
+
+void CalculatorWorkbench::setOutcome(std::optional<core::CalculationResult> result,
+                                     std::optional<std::string> error) {
+    result_ = std::move(result);
+    errorText_ = std::move(error);
+    emit outcomeChanged();
+    emit resultTextChanged();
+}
+
+}  // namespace plotwright::ui

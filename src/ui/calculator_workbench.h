@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calculators/catalog.h"
+#include "core/calculation_result.h"
+#include "ui/local_data_model.h"
+
+namespace plotwright::ui {
+
+// The page of one catalog section (all but Basic): pick a visible entry, fill its fields,
+// calculate, show the result and record it. The QML view only lays this out.
+class CalculatorWorkbench : public ScopedViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int sectionIndex READ sectionIndex WRITE setSectionIndex NOTIFY sectionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
+    Q_PROPERTY(QString description READ description NOTIFY sectionChanged)
+    Q_PROPERTY(QString allHiddenText READ allHiddenText NOTIFY sectionChanged)
+    Q_PROPERTY(int selectedCalculator READ selectedCalculator NOTIFY calculatorChanged)
+    Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY calculatorChanged)
+    Q_PROPERTY(QString screen READ screen NOTIFY calculatorChanged)
+    Q_PROPERTY(QVariantList fields READ fields NOTIFY calculatorChanged)
+    Q_PROPERTY(QList<int> visibleIndexes READ visibleIndexes NOTIFY visibilityChanged)
+    Q_PROPERTY(QStringList visibleTitles READ visibleTitles NOTIFY visibilityChanged)
+    Q_PROPERTY(bool allHidden READ allHidden NOTIFY visibilityChanged)
+    Q_PROPERTY(int pickerIndex READ pickerIndex NOTIFY pickerChanged)
+    Q_PROPERTY(int pickerRevision READ pickerRevision NOTIFY pickerChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY storageChanged)
+    Q_PROPERTY(int decimals READ decimals NOTIFY storageChanged)
+    Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY storageChanged)
+    Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)
+    Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY outcomeChanged)
+    Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
+    Q_PROPERTY(QString formula READ formula NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY outcomeChanged)
+
+public:
+    explicit CalculatorWorkbench(QObject* parent = nullptr);
+
+    int sectionIndex() const { return sectionIndex_; }
+    // Binds the workbench to a section: loads entry 0, then runs the visibility pass.
+    void setSectionIndex(int index);
+
+    QString title() const;
+    QString description() const;
+    QString allHiddenText() const;
+    int selectedCalculator() const { return selectedCalculator_; }
+    QString selectedTitle() const;
+    // "", "irrigationRun" or "materialEstimate".
+    QString screen() const;
+    // One map per input of the chosen entry: key, label, unitLabel, signed (the ± button).
+    QVariantList fields() const;
+    QList<int> visibleIndexes() const { return visibleIndexes_; }
+    QStringList visibleTitles() const;
+    bool allHidden() const { return visibleIndexes_.isEmpty(); }
+    // Position of the chosen entry in the picker, -1 when it is not visible.
+    int pickerIndex() const {
+        return static_cast<int>(visibleIndexes_.indexOf(selectedCalculator_));
+    }
+    int pickerRevision() const { return pickerRevision_; }
+
+    bool ready() const;
+    // The status line; empty when nothing is to be shown.
+    QString statusText() const;
+    int decimals() const;
+    int decimalsIndex() const;
+    static QStringList decimalsLabels();
+
+    QString errorText() const {
+        return errorText_ ? QString::fromStdString(*errorText_) : QString();
+    }
+    bool hasResult() const { return result_.has_value(); }
+    QString resultTitle() const;
+    // The result's formatted text for the document's current decimals.
+    QString resultText() const;
+    QString formula() const;
+    QStringList steps() const;
+    QStringList assumptions() const;
+
+    Q_INVOKABLE void loadCalculator(int index);
+    // Chooses the entry at this position of the picker.
+    Q_INVOKABLE void choosePickerEntry(int position);
+    Q_INVOKABLE QString fieldText(int input) const;
+    Q_INVOKABLE void setFieldText(int input, const QString& text);
+    Q_INVOKABLE void calculate();
+    // The decimals drop-down: the precision at this position of decimalsLabels.
+    Q_INVOKABLE void chooseDecimals(int position);
+
+signals:
+    void sectionChanged();
+    void calculatorChanged();
+    void visibilityChanged();
+    void pickerChanged();
+    void storageChanged();
+    void outcomeChanged();
+    void resultTextChanged();
+
+protected:
+    void controllerUpdated() override;
+
+private:
+    const calculators::CalculatorSection* section() const;
+    const calculators::CalculatorDefinition* chosen() const;
+    void visibilityPass();
+    void setOutcome(std::optional<core::CalculationResult> result,
+                    std::optional<std::string> error);
+
+    int sectionIndex_ = -1;
+    int selectedCalculator_ = 0;
+    std::vector<std::string> fieldTexts_;
+    std::optional<core::CalculationResult> result_;
+    std::optional<std::string> errorText_;
+    QList<int> visibleIndexes_;
+    int pickerRevision_ = 0;
+};
+
+}  // namespace plotwright::ui

@@ -1,0 +1,145 @@
+#include "ui/local_data_model.h"
+
+#include <QQmlInfo>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "ui/qt_executor.h"
+
+namespace plotwright::ui {
+
+LocalDataModel::LocalDataModel(QObject* parent)
+    : QObject(parent),
+      ownExecutor_(std::make_unique<QtExecutor>()),
+      controller_(std::make_unique<storage::LocalDataController>(*ownExecutor_)) {
+    subscribe();
+}
+
+LocalDataModel::LocalDataModel(storage::Executor& executor,
+                               storage::LocalDataController::StoreOpener openStore, QObject* parent)
+    : QObject(parent),
+      controller_(std::make_unique<storage::LocalDataController>(executor, std::move(openStore))) {
+    subscribe();
+}
+
+LocalDataModel::~LocalDataModel() {
+    controller_->release();
+    if (ownExecutor_) {
+        // Later saves of the chain are only started by the completion of the one before, so the
+        // completions are delivered here until the chain has run out.
+        while (controller_->busy()) {
+            ownExecutor_->waitIdle();
+            if (ownExecutor_->deliverCompletions() == 0) {
+                break;
+            }
+        }
+    }
+    controller_.reset();
+    ownExecutor_.reset();
+}
+
+void LocalDataModel::subscribe() {
+    controller_->subscribe([this] {
+        ++revision_;
+        emit changed();
+    });
+}
+
+bool LocalDataModel::ready() const {
+    return controller_->ready();
+}
+
+QString LocalDataModel::statusMessage() const {
+    const auto& message = controller_->statusMessage();
+    return message ? QString::fromStdString(*message) : QString();
+}
+
+int LocalDataModel::decimals() const {
+    return controller_->data().decimals();
+}
+
+QString LocalDataModel::themeName() const {
+    return QString::fromStdString(controller_->data().themeName());
+}
+
+QStringList LocalDataModel::hiddenCalculators() const {
+    QStringList ids;
+    for (const auto& id : controller_->data().hiddenCalculators()) {
+        ids.append(QString::fromStdString(id));
+    }
+    return ids;
+}
+
+int LocalDataModel::historyCount() const {
+    return static_cast<int>(controller_->data().history().size());
+}
+
+void LocalDataModel::initialize() {
+    controller_->initialize();
+}
+
+void LocalDataModel::setDecimals(int decimals) {
+    controller_->setDecimals(decimals);
+}
+
+void LocalDataModel::setTheme(const QString& themeName) {
+    controller_->setTheme(themeName.toStdString());
+}
+
+void LocalDataModel::setCalculatorVisible(const QString& calculatorId, bool visible) {
+    controller_->setCalculatorVisible(calculatorId.toStdString(), visible);
+}
+
+LocalDataScope::LocalDataScope(QQuickItem* parent) : QQuickItem(parent) {}
+
+void LocalDataScope::setController(LocalDataModel* controller) {
+    if (controller_ == controller) {
+        return;
+    }
+    controller_ = controller;
+    emit controllerChanged();
+}
+
+LocalDataModel* LocalDataScope::of(const QObject* object) {
+    for (const QObject* current = object; current != nullptr;) {
+        if (const auto* scope = qobject_cast<const LocalDataScope*>(current)) {
+            if (scope->controller() != nullptr) {
+                return scope->controller();
+            }
+        }
+        const auto* item = qobject_cast<const QQuickItem*>(current);
+        current = item != nullptr && item->parentItem() != nullptr ? item->parentItem()
+                                                                   : current->parent();
+    }
+    throw core::StateError("LocalDataScope not found");
+}
+
+ScopedViewModel::ScopedViewModel(QObject* parent) : QObject(parent) {}
+
+void ScopedViewModel::setController(LocalDataModel* controller) {
+    if (controller_ == controller) {
+        return;
+    }
+    QObject::disconnect(connection_);
+    controller_ = controller;
+    if (controller_ != nullptr) {
+        connection_ =
+            connect(controller_, &LocalDataModel::changed, this, [this] { controllerUpdated(); });
+    }
+    emit controllerChanged();
+    controllerUpdated();
+}
+
+void ScopedViewModel::componentComplete() {
+    if (controller_ != nullptr) {
+        return;
+    }
+    try {
+        setController(LocalDataScope::of(this));
+    } catch (const core::StateError& error) {
+        qmlWarning(this) << QString::fromStdString(error.message());
+    }
+}
+
+}  // namespace plotwright::ui

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QStringList>
+#include <memory>
+
+#include "storage/executor.h"
+#include "storage/local_data_controller.h"
+
+namespace plotwright::ui {
+
+class QtExecutor;
+
+// The application's one LocalDataController, made visible to QML: its state as properties and its
+// operations as invokables, with changed() after every announcement of the controller.
+// Destroying it releases the controller and lets every save already asked for reach the disk.
+class LocalDataModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
+    Q_PROPERTY(int decimals READ decimals NOTIFY changed)
+    Q_PROPERTY(QString themeName READ themeName NOTIFY changed)
+    Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY changed)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY changed)
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+
+public:
+    // The program's controller: the application's data folder, a worker thread for the store.
+    explicit LocalDataModel(QObject* parent = nullptr);
+    // For tests: any executor (it must outlive this object) and store.
+    LocalDataModel(storage::Executor& executor, storage::LocalDataController::StoreOpener openStore,
+                   QObject* parent = nullptr);
+    ~LocalDataModel() override;
+
+    bool ready() const;
+    // Empty when the controller has no status message.
+    QString statusMessage() const;
+    int decimals() const;
+    QString themeName() const;
+    QStringList hiddenCalculators() const;
+    int historyCount() const;
+    int revision() const { return revision_; }
+
+    Q_INVOKABLE void initialize();
+    Q_INVOKABLE void setDecimals(int decimals);
+    Q_INVOKABLE void setTheme(const QString& themeName);
+    Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
+
+    storage::LocalDataController& controller() { return *controller_; }
+    const storage::LocalDataController& controller() const { return *controller_; }
+
+signals:
+    void changed();
+
+private:
+    void subscribe();
+
+    std::unique_ptr<QtExecutor> ownExecutor_;
+    std::unique_ptr<storage::LocalDataController> controller_;
+    int revision_ = 0;
+};
+
+// Wraps the home's content and carries the controller; screens inside it find the controller
+// with of().
+class LocalDataScope : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(plotwright::ui::LocalDataModel* controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
+
+public:
+    explicit LocalDataScope(QQuickItem* parent = nullptr);
+
+    LocalDataModel* controller() const { return controller_; }
+    void setController(LocalDataModel* controller);
+
+    // The controller of the nearest scope enclosing `object` (walking visual parents, then object
+    // parents). Raises core::StateError("LocalDataScope not found") when there is none.
+    static LocalDataModel* of(const QObject* object);
+
+signals:
+    void controllerChanged();
+
+private:
+    LocalDataModel* controller_ = nullptr;
+};
+
+// Base of the screens' view models: finds the controller through the enclosing LocalDataScope
+// once the QML object is complete (or is handed one directly) and reacts to its changes.
+class ScopedViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(plotwright::ui::LocalDataModel* controller READ controller NOTIFY controllerChanged)
+
+public:
+    explicit ScopedViewModel(QObject* parent = nullptr);
+
+    LocalDataModel* controller() const { return controller_; }
+    void setController(LocalDataModel* controller);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void controllerChanged();
+
+protected:
+    // Runs after the controller was attached and after every change it announces.
+    virtual void controllerUpdated() = 0;
+
+private:
+    LocalDataModel* controller_ = nullptr;
+    QMetaObject::Connection connection_;
+};
+
+}  // namespace plotwright::ui

@@ -1,0 +1,176 @@
+#include "ui/local_history.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "storage/time_text.h"
+
+namespace plotwright::ui {
+
+namespace {
+
+QStringList bulletLines(const std::vector<std::string>& items) {
+    QStringList lines;
+    for (const auto& item : items) {
+        lines.append(QStringLiteral("• ") + QString::fromStdString(item));
+    }
+    return lines;
+}
+
+}  // namespace
+
+LocalHistoryEntries::LocalHistoryEntries(QObject* parent) : QAbstractListModel(parent) {}
+
+int LocalHistoryEntries::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant LocalHistoryEntries::data(const QModelIndex& index, int role) const {
+    const auto* row = index.isValid() ? entry(index.row()) : nullptr;
+    if (row == nullptr) {
+        return {};
+    }
+    switch (role) {
+        case EntryIdRole:
+            return QString::fromStdString(row->id);
+        case Qt::DisplayRole:
+        case TitleRole:
+            return titleText(*row);
+        case SubtitleRole:
+            return subtitleText(*row);
+        case InputLinesRole:
+            return bulletLines(row->inputs);
+        case FormulaRole:
+            return QString::fromStdString(row->formula);
+        case StepLinesRole:
+            return bulletLines(row->steps);
+        case ExpandedRole:
+            return isExpanded(index.row());
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> LocalHistoryEntries::roleNames() const {
+    return {
+        {EntryIdRole, "entryId"},       {TitleRole, "title"},     {SubtitleRole, "subtitle"},
+        {InputLinesRole, "inputLines"}, {FormulaRole, "formula"}, {StepLinesRole, "stepLines"},
+        {ExpandedRole, "expanded"},
+    };
+}
+
+const storage::SavedCalculation* LocalHistoryEntries::entry(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return nullptr;
+    }
+    return &rows_[static_cast<std::size_t>(row)];
+}
+
+bool LocalHistoryEntries::isExpanded(int row) const {
+    return row >= 0 && row < static_cast<int>(expanded_.size()) &&
+           expanded_[static_cast<std::size_t>(row)];
+}
+
+void LocalHistoryEntries::toggle(int row) {
+    if (entry(row) == nullptr) {
+        return;
+    }
+    expanded_[static_cast<std::size_t>(row)] = !expanded_[static_cast<std::size_t>(row)];
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {ExpandedRole});
+}
+
+void LocalHistoryEntries::setHistory(const std::vector<storage::SavedCalculation>& history) {
+    const std::size_t oldSize = rows_.size();
+    const std::size_t newSize = history.size();
+
+    // Same entries at the same places (another setting changed): refresh the texts in place.
+    if (newSize == oldSize &&
+        std::equal(history.begin(), history.end(), rows_.begin(),
+                   [](const auto& a, const auto& b) { return a.id == b.id; })) {
+        rows_ = history;
+        if (newSize > 0) {
+            emit dataChanged(index(0), index(static_cast<int>(newSize) - 1));
+        }
+        return;
+    }
+
+    // One card taken out (a deletion): remove just that row, so the list keeps its place; the
+    // cards below it moved up and are shown collapsed.
+    if (newSize + 1 == oldSize) {
+        std::size_t removed = 0;
+        while (removed < newSize && history[removed].id == rows_[removed].id) {
+            ++removed;
+        }
+        const bool restMatches =
+            std::equal(history.begin() + static_cast<std::ptrdiff_t>(removed), history.end(),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(removed) + 1,
+                       [](const auto& a, const auto& b) { return a.id == b.id; });
+        if (restMatches) {
+            const int row = static_cast<int>(removed);
+            beginRemoveRows(QModelIndex(), row, row);
+            rows_ = history;
+            expanded_.erase(expanded_.begin() + static_cast<std::ptrdiff_t>(removed));
+            std::fill(expanded_.begin() + static_cast<std::ptrdiff_t>(removed), expanded_.end(),
+                      false);
+            endRemoveRows();
+            if (removed < newSize) {
+                emit dataChanged(index(row), index(static_cast<int>(newSize) - 1), {ExpandedRole});
+            }
+            return;
+        }
+    }
+
+    std::vector<bool> expanded(newSize, false);
+    for (std::size_t i = 0; i < newSize && i < oldSize; ++i) {
+        expanded[i] = expanded_[i] && history[i].id == rows_[i].id;
+    }
+    beginResetModel();
+    rows_ = history;
+    expanded_ = std::move(expanded);
+    endResetModel();
+}
+
+QString LocalHistoryEntries::titleText(const storage::SavedCalculation& entry) {
+    return QString::fromStdString(entry.section + " • " + entry.calculator);
+}
+
+QString LocalHistoryEntries::subtitleText(const storage::SavedCalculation& entry) {
+    return QString::fromStdString(entry.result + " · " + storage::localMinuteText(entry.when));
+}
+
+LocalHistoryModel::LocalHistoryModel(QObject* parent) : ScopedViewModel(parent) {}
+
+void LocalHistoryModel::controllerUpdated() {
+    const bool wasEmpty = empty();
+    const int oldCount = count();
+    if (controller() != nullptr) {
+        entries_.setHistory(controller()->controller().data().history());
+    } else {
+        entries_.setHistory({});
+    }
+    if (wasEmpty != empty() || oldCount != count()) {
+        emit historyChanged();
+    }
+}
+
+void LocalHistoryModel::toggle(int row) {
+    entries_.toggle(row);
+}
+
+void LocalHistoryModel::deleteEntry(int row) {
+    const auto* entry = entries_.entry(row);
+    if (entry != nullptr && controller() != nullptr) {
+        // Copied first: the controller's announcement replaces the row while it runs.
+        const std::string id = entry->id;
+        controller()->controller().deleteHistoryEntry(id);
+    }
+}
+
+void LocalHistoryModel::clearHistory() {
+    if (controller() != nullptr) {
+        controller()->controller().clearHistory();
+    }
+}
+
+}  // namespace plotwright::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "storage/saved_calculation.h"
+#include "ui/local_data_model.h"
+
+namespace plotwright::ui {
+
+// The saved calculations as cards, newest first. A card's expanded state belongs to the entry at
+// its position: when the list changes, a card keeps it only if the same entry is still at the same
+// position, so no card inherits another entry's state and moved cards start collapsed.
+class LocalHistoryEntries : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role {
+        EntryIdRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        InputLinesRole,
+        FormulaRole,
+        StepLinesRole,
+        ExpandedRole,
+    };
+
+    explicit LocalHistoryEntries(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setHistory(const std::vector<storage::SavedCalculation>& history);
+    void toggle(int row);
+    bool isExpanded(int row) const;
+    const storage::SavedCalculation* entry(int row) const;
+
+    // "{section} • {calculator}"
+    static QString titleText(const storage::SavedCalculation& entry);
+    // "{result} · {year}-{MM}-{dd} {HH}:{mm}" with the time in the machine's local zone.
+    static QString subtitleText(const storage::SavedCalculation& entry);
+
+private:
+    std::vector<storage::SavedCalculation> rows_;
+    std::vector<bool> expanded_;
+};
+
+// The saved calculations page: reads the history from the controller it is handed, deletes single
+// entries and clears the history (the page asks for confirmation before calling clearHistory).
+class LocalHistoryModel : public ScopedViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(plotwright::ui::LocalDataModel* local READ controller WRITE setController NOTIFY
+                   controllerChanged)
+    Q_PROPERTY(plotwright::ui::LocalHistoryEntries* entries READ entries CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY historyChanged)
+    Q_PROPERTY(int count READ count NOTIFY historyChanged)
+
+public:
+    explicit LocalHistoryModel(QObject* parent = nullptr);
+
+    LocalHistoryEntries* entries() { return &entries_; }
+    bool empty() const { return entries_.rowCount() == 0; }
+    int count() const { return entries_.rowCount(); }
+
+    Q_INVOKABLE void toggle(int row);
+    Q_INVOKABLE bool isExpanded(int row) const { return entries_.isExpanded(row); }
+    // Deletes the entry shown at row at once, without confirmation.
+    Q_INVOKABLE void deleteEntry(int row);
+    Q_INVOKABLE void clearHistory();
+
+signals:
+    void historyChanged();
+
+protected:
+    void controllerUpdated() override;
+
+private:
+    LocalHistoryEntries entries_;
+};
+
+}  // namespace plotwright::ui

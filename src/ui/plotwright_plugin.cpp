@@ -1,0 +1,22 @@
+// The QML plugin of the module: registers the types of `app` and, before any text is laid out,
+// the embedded fonts.
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "ui/fonts.h"
+
+extern void qml_register_types_Plotwright();
+
+class PlotwrightPlugin : public QQmlEngineExtensionPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QQmlEngineExtensionInterface_iid)
+
+public:
+    explicit PlotwrightPlugin(QObject* parent = nullptr) : QQmlEngineExtensionPlugin(parent) {
+        volatile auto registration = &qml_register_types_Plotwright;
+        Q_UNUSED(registration)
+    }
+
+    void initializeEngine(QQmlEngine*, const char*) override { plotwright::ui::loadFonts(); }
+};
+
+#include "plotwright_plugin.moc"

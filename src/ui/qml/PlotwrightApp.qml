@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Plotwright
+
+// The application: owns the one local data controller of the run, applies the stored colour
+// theme and shows the home, with the saved calculations page opened over it.
+ApplicationWindow {
+    id: app
+
+    // Created with the application and released when it is torn down.
+    readonly property LocalDataModel local: LocalDataModel {}
+
+    width: 1280
+    height: 720
+    color: Theme.surface
+    font.family: Typography.family
+    locale: Qt.locale("en_US")
+
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    Binding {
+        target: Theme
+        property: "themeName"
+        value: app.local.themeName
+    }
+
+    StackView {
+        id: stack
+        objectName: "appStack"
+        anchors.fill: parent
+        initialItem: PlotwrightHome {
+            local: app.local
+            onOpenHistory: stack.push(historyPage)
+        }
+    }
+
+    Component {
+        id: historyPage
+        LocalHistoryScreen {
+            local: app.local
+            onBack: stack.pop()
+        }
+    }
+}

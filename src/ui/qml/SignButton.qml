@@ -1,0 +1,28 @@
+import QtQuick
+import Plotwright
+
+// The "±" control at the end of a numeric field: flips the sign of the field's text, leaves the
+// cursor after its last character, then runs signChanged() (the optional action).
+IconButton {
+    id: control
+
+    property TextInput textController
+    signal signChanged()
+
+    objectName: "signButton"
+    implicitWidth: 32
+    implicitHeight: 32
+    focusPolicy: Qt.NoFocus
+    text: "±"
+    tooltip: "Change sign"
+
+    onClicked: {
+        if (!textController)
+            return;
+        const changed = SignChange.apply(textController.text);
+        textController.text = changed;
+        textController.deselect();
+        textController.cursorPosition = changed.length;
+        control.signChanged();
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Plotwright
+
+ButtonBase {
+    containerColor: Theme.primary
+    contentColor: Theme.onPrimary
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Plotwright
+
+CardBase {
+    containerColor: Theme.surfaceContainerHighest
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Plotwright
+
+// One glyph of the Material Icons font, named by its ligature ("history", "settings", …).
+Text {
+    property string name
+    property int size: 24
+
+    text: name
+    color: Theme.onSurfaceVariant
+    font.family: Typography.iconFamily
+    font.pixelSize: size
+    width: size
+    height: size
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Plotwright
+
+ButtonBase {
+    contentColor: Theme.primary
+    borderColor: Theme.outline
+}

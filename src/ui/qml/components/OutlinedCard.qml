@@ -1,0 +1,7 @@
+import QtQuick
+import Plotwright
+
+CardBase {
+    containerColor: Theme.surface
+    borderColor: Theme.outlineVariant
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Templates as T
+import Plotwright
+
+// Material 3 outlined text field: 56 px, 4 px corners, a label that floats onto the border when
+// the field has focus or text, suffix text, and room for trailing controls.
+T.TextField {
+    id: control
+
+    property string label
+    property string suffix
+    property color labelBackground: Theme.surface
+    property alias trailingContent: trailing.data
+    readonly property bool floating: activeFocus || text.length > 0
+
+    implicitWidth: 280
+    implicitHeight: 56
+    leftPadding: 16
+    rightPadding: 16 + (suffixText.visible ? suffixText.implicitWidth + 8 : 0)
+                  + (trailing.implicitWidth > 0 ? trailing.implicitWidth + 4 : 0)
+    topPadding: 16
+    bottomPadding: 16
+    verticalAlignment: TextInput.AlignVCenter
+    font: Typography.bodyLarge
+    color: enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+    selectionColor: Theme.primaryContainer
+    selectedTextColor: Theme.onPrimaryContainer
+    placeholderTextColor: Theme.onSurfaceVariant
+    selectByMouse: true
+    hoverEnabled: true
+
+    Text {
+        id: suffixText
+        visible: control.suffix.length > 0
+        text: control.suffix
+        font: Typography.bodyLarge
+        color: Theme.onSurfaceVariant
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: trailing.left
+        anchors.rightMargin: trailing.implicitWidth > 0 ? 4 : 16
+    }
+
+    Row {
+        id: trailing
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: parent.right
+        anchors.rightMargin: implicitWidth > 0 ? 8 : 0
+    }
+
+    Rectangle {
+        // The label sits on the border when floating; its backdrop cuts the outline.
+        x: 12
+        y: control.floating ? -height / 2 : (control.height - height) / 2
+        width: floatingLabel.implicitWidth + 8
+        height: floatingLabel.implicitHeight
+        color: control.floating ? control.labelBackground : "transparent"
+        Text {
+            id: floatingLabel
+            x: 4
+            text: control.label
+            font.family: Typography.family
+            font.pixelSize: control.floating ? 12 : 16
+            color: !control.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+                                    : control.activeFocus ? Theme.primary : Theme.onSurfaceVariant
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 280
+        implicitHeight: 56
+        radius: 4
+        color: "transparent"
+        border.width: control.activeFocus ? 2 : 1
+        border.color: !control.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+                                       : control.activeFocus ? Theme.primary
+                                                             : control.hovered ? Theme.onSurface : Theme.outline
+    }
+}

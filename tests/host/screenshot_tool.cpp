@@ -1,0 +1,84 @@
+// Writes a PNG of every home page (and the saved calculations page) at 1280×720 and at 700×900,
+// for scripts/screenshot.sh. Usage: plotwright-screenshots <program dir> <output dir>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <cstdio>
+
+#include "host/host_window.h"
+
+namespace {
+
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool save(QQuickWindow& window, const QString& path) {
+    settle(400);
+    const QImage image = window.grabWindow();
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: plotwright-screenshots <program dir> <output dir>\n");
+        return 64;
+    }
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+
+    QQmlEngine engine;
+    QQuickWindow* window = plotwright::host::createRootWindow(
+        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    if (window == nullptr) {
+        return 1;
+    }
+    plotwright::host::showAfterFirstFrame(*window);
+    settle(800);
+    auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
+    if (home == nullptr) {
+        std::fprintf(stderr, "no home\n");
+        return 1;
+    }
+    const QStringList pages = {"irrigation", "landscape", "fertilizer", "basic", "settings"};
+    bool ok = true;
+    for (const QSize size : {QSize(1280, 720), QSize(700, 900)}) {
+        window->resize(size);
+        for (int index = 0; index < pages.size(); ++index) {
+            home->setProperty("selectedIndex", index);
+            ok &= save(*window, QStringLiteral("%1/%2-%3x%4.png")
+                                    .arg(outDir, pages[index])
+                                    .arg(size.width())
+                                    .arg(size.height()));
+        }
+        home->setProperty("selectedIndex", 0);
+        QMetaObject::invokeMethod(home, "openHistory");
+        ok &= save(*window, QStringLiteral("%1/history-%2x%3.png")
+                                .arg(outDir)
+                                .arg(size.width())
+                                .arg(size.height()));
+        if (auto* history = window->findChild<QQuickItem*>(QStringLiteral("historyScreen"))) {
+            QMetaObject::invokeMethod(history, "back");
+        }
+        settle(300);
+    }
+    return ok ? 0 : 1;
+}
