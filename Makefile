@@ -2,9 +2,10 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test deps build build-asan build-fuzz fuzz-smoke bench clean
+.PHONY: run test test-windows deps build build-asan build-fuzz fuzz-smoke bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,6 +38,12 @@ test: build build-asan
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j4
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
 	$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory test-windows
+
+# The Qt-free parts cross-built with MinGW-w64 and run under Wine; plotwright-calc.exe is compared
+# byte for byte with the Linux build's.
+test-windows: build
+	@bash scripts/windows-test.sh $(WINDOWS_BUILD) $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) build-bench

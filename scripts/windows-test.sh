@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free parts for Windows with MinGW-w64 and runs them under Wine:
 #   windows-test.sh <Windows build dir> <Linux build dir with bin/plotwright-calc>
-# 1. configure and build (tests, plotwright-calc.exe) with cmake/mingw-w64-x86_64.cmake;
+# 1. configure and build the tests and plotwright-calc.exe with cmake/mingw-w64-x86_64.cmake
+#    (Release: without debug information the static .exe files build and link much faster);
 # 2. every test program under Wine, through ctest;
 # 3. the title-bar theme read back after `reg add` / `reg delete` of AppsUseLightTheme;
 # 4. plotwright-calc.exe prints the same bytes and exit codes as the Linux build.
@@ -21,7 +22,7 @@ done
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DPLOTWRIGHT_UI=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 
@@ -71,7 +72,7 @@ check "AppsUseLightTheme=1 gives a light title bar" light "$("$wine" "$probe" th
 "$wine" reg delete "$personalize" /v AppsUseLightTheme /f >/dev/null 2>&1
 check "no AppsUseLightTheme leaves the title bar" unchanged \
     "$("$wine" "$probe" theme | tr -d '\r')"
-check "arguments with ü, Ω, ² and – arrive as UTF-8" "[c3bccea9c2b2e28093]" \
+check "arguments with ü, Ω, ² and – arrive as UTF-8" $'[61726773]\n[c3bccea9c2b2e28093]' \
     "$("$wine" "$probe" args "üΩ²–" | tr -d '\r')"
 
 # plotwright-calc.exe and the Linux tool: same standard output, standard error and exit code,
