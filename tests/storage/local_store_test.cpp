@@ -26,6 +26,18 @@ Instant fixedClock() {
     return Instant(std::chrono::microseconds(fixedMicros));
 }
 
+int noSync(int) {
+    return 0;
+}
+
+// The POSIX file system without flushes to the disk: a killed process loses nothing from the
+// page cache, so flushing adds time to crash tests but no coverage.
+std::shared_ptr<FileSystem> unflushedFileSystem() {
+    PosixCalls calls = PosixCalls::system();
+    calls.fsync = noSync;
+    return posixFileSystem(calls);
+}
+
 class LocalStoreTest : public ::testing::Test {
 protected:
     fs::path folder() const { return root.path() / "support" / "plotwright"; }
@@ -280,7 +292,7 @@ protected:
     bool crashAt(int k, const std::function<void(LocalStore&)>& action) {
         pid_t pid = fork();
         if (pid == 0) {
-            auto faulty = std::make_shared<FaultyFileSystem>(platformFileSystem());
+            auto faulty = std::make_shared<FaultyFileSystem>(unflushedFileSystem());
             faulty->hook = [k](FileOp, const fs::path&, int index) {
                 if (index == k) {
                     _exit(crashedCode);
@@ -315,7 +327,7 @@ protected:
             }
             ++crashes;
             SCOPED_TRACE("crashed before operation " + std::to_string(k));
-            LocalData loaded = store().load();
+            LocalData loaded = store(unflushedFileSystem()).load();
             EXPECT_TRUE(std::find(allowed.begin(), allowed.end(), loaded) != allowed.end());
             // Set-aside copies are never lost.
             for (const auto& [name, bytes] : setAside) {
@@ -324,8 +336,8 @@ protected:
                 }
             }
             const LocalData next = sampleDocument(1, "after crash");
-            store().save(next);
-            EXPECT_EQ(store().load(), next);
+            store(unflushedFileSystem()).save(next);
+            EXPECT_EQ(store(unflushedFileSystem()).load(), next);
         }
         EXPECT_GE(crashes, 3);
         RecordProperty("crash_points", crashes);
@@ -337,7 +349,8 @@ TEST_F(CrashSweep, SaveOntoNothing) {
 }
 
 TEST_F(CrashSweep, SaveOntoMainFile) {
-    sweep([&] { store().save(first); }, [&](LocalStore& s) { s.save(second); }, {first, second});
+    sweep([&] { store(unflushedFileSystem()).save(first); }, [&](LocalStore& s) { s.save(second); },
+          {first, second});
 }
 
 TEST_F(CrashSweep, SaveOntoMainAndBackup) {
@@ -371,7 +384,7 @@ LocalData generation(long long gen) {
         return LocalData();
     }
     LocalData::History history;
-    for (long long i = gen; i >= 1 && gen - i < 200; --i) {
+    for (long long i = gen; i >= 1 && gen - i < 30; --i) {
         SavedCalculation e;
         e.id = std::to_string(i) + "_0";
         e.when = Instant(std::chrono::microseconds(1741356309120455LL + i));
@@ -389,10 +402,6 @@ long long generationOf(const LocalData& d) {
     return d.themeName() == defaultThemeName ? 0 : std::stoll(d.themeName().substr(1));
 }
 
-int noSync(int) {
-    return 0;
-}
-
 TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
     const char* roundsText = std::getenv("PLOTWRIGHT_KILL_ROUNDS");
     const int rounds = roundsText ? std::atoi(roundsText) : 200;
@@ -403,8 +412,23 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
     if (!realSync) {
         childCalls.fsync = noSync;
     }
+    // Kill moments spread over about four saves, whatever this build's speed.
+    long long saveMicros = 0;
+    {
+        LocalStore calibration(root.path() / "calibration", posixFileSystem(childCalls),
+                               fixedClock);
+        const LocalData big = generation(30);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) {
+            calibration.save(big);
+        }
+        saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count() /
+                     5;
+    }
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    std::uniform_int_distribution<long long> delayMicros(0, 4 * saveMicros + 200);
 
     long long newest = 0;  // the newest generation known to be complete on disk
     int verified = 0, lost = 0, newestLoaded = 0;
@@ -418,6 +442,12 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
             try {
                 LocalStore s(folder(), posixFileSystem(childCalls), fixedClock);
                 long long gen = generationOf(s.load());
+                // Kill moments start here, once the process is up and has loaded; loads that
+                // die midway are covered by the crash-point sweep.
+                const long long started = -1;
+                if (::write(fds[1], &started, sizeof started) != sizeof started) {
+                    _exit(4);
+                }
                 for (;;) {
                     ++gen;
                     s.save(generation(gen));
@@ -430,19 +460,20 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
             }
         }
         close(fds[1]);
+        long long reported = 0;
+        ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-        long long reported = 0;
         while (read(fds[0], &reported, sizeof reported) == sizeof reported) {
             newest = std::max(newest, reported);
             ++saves;
         }
         close(fds[0]);
 
-        const LocalData loaded = store().load();
+        const LocalData loaded = store(unflushedFileSystem()).load();
         const long long gen = generationOf(loaded);
         const bool complete = loaded == generation(gen);
         const bool recent = gen == newest || gen == newest + 1;
@@ -457,8 +488,8 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
     }
     std::printf(
         "random kills: %d, documents verified: %d, lost: %d, saves completed: %lld, "
-        "in-flight save found complete: %d, final generation: %lld\n",
-        rounds, verified, lost, saves, newestLoaded, newest);
+        "in-flight save found complete: %d, final generation: %lld, save time: %lld us\n",
+        rounds, verified, lost, saves, newestLoaded, newest, saveMicros);
     RecordProperty("kills", rounds);
     RecordProperty("lost", lost);
     EXPECT_GT(newest, 0);
