@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "core/json_text.h"
 #include "storage/document_text.h"
 #include "storage/storage_test_support.h"
 #include "storage/time_text.h"
@@ -69,6 +70,7 @@ TEST(LocalDataText, CanonicalTextsSurviveReadAndWrite) {
     for (const char* name : {"default.json", "canonical.json"}) {
         const std::string text = fixture(name);
         EXPECT_EQ(encodeDocument(decodeDocument(text)), text) << name;
+        EXPECT_EQ(core::writeJson(decodeDocument(text).toJson()), text) << name;
     }
     const LocalData d = decodeDocument(fixture("canonical.json"));
     ASSERT_EQ(d.history().size(), 3u);
@@ -268,6 +270,9 @@ TEST(LocalDataText, WritingRefusesInvalidDocuments) {
     materials.insertOrAssign("m", MaterialPreset{.packageVolume = -2.0});
     EXPECT_THROW(LocalData().copyWith({.materialPresets = materials}).toJson(),
                  core::ArgumentError);
+    EXPECT_THROW(encodeDocument(LocalData().copyWith({.materialPresets = materials})),
+                 core::ArgumentError);
+    EXPECT_THROW(encodeDocument(LocalData().copyWith({.decimals = 1})), core::ArgumentError);
     LocalData::IrrigationPresets irrigation;
     irrigation.insertOrAssign("p", IrrigationPreset{"P", "joint", std::nullopt, 1.0, {}, {}});
     EXPECT_THROW(LocalData().copyWith({.irrigationPresets = irrigation}).toJson(),
@@ -407,6 +412,7 @@ TEST(LocalDataText, GeneratedDocumentsRoundTrip) {
                           supportedPrecisions[static_cast<std::size_t>(pick(0, 4))], text(),
                           texts(), std::move(irrigation));
         const std::string written = encodeDocument(d);
+        ASSERT_EQ(written, core::writeJson(d.toJson()));  // the direct writer and the tree agree
         const LocalData read = decodeDocument(written);
         ASSERT_EQ(read, d) << written;
         ASSERT_EQ(encodeDocument(read), written);
