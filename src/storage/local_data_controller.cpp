@@ -54,15 +54,16 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
             return;
         }
         auto snapshot = listeners;
-        for (const auto& [token, listener] : snapshot) {
+        for (const auto& subscription : snapshot) {
             // A listener may unsubscribe others (or release) while we announce.
             if (disposed) {
                 return;
             }
+            const SubscriptionToken token = subscription.first;
             bool stillSubscribed = std::any_of(listeners.begin(), listeners.end(),
                                                [&](const auto& l) { return l.first == token; });
-            if (stillSubscribed && listener) {
-                listener();
+            if (stillSubscribed && subscription.second) {
+                subscription.second();
             }
         }
     }
