@@ -32,9 +32,10 @@ bench: deps
 	@cmake --build build-bench
 
 run: build
-	./$(BUILD)/bin/plotwright-calc list
+	./$(BUILD)/bin/plotwright
 
 test: build build-asan
+	cmake --build $(BUILD) --target all_qmllint
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j4
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
 	$(MAKE) --no-print-directory fuzz-smoke
