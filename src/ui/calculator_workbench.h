@@ -18,7 +18,7 @@ namespace plotwright::ui {
 
 // The page of one catalog section (all but Basic): pick a visible entry, fill its fields,
 // calculate, show the result and record it. The QML view only lays this out.
-class CalculatorWorkbench : public ScopedViewModel {
+class CalculatorWorkbench : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int sectionIndex READ sectionIndex WRITE setSectionIndex NOTIFY sectionChanged)

@@ -92,6 +92,7 @@ private:
 // once the QML object is complete (or is handed one directly) and reacts to its changes.
 class ScopedViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(plotwright::ui::LocalDataModel* controller READ controller NOTIFY controllerChanged)
 

@@ -1,5 +1,6 @@
 // The QML plugin of the module: registers the types of `app` and, before any text is laid out,
 // the embedded fonts.
+#include <QLocale>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "ui/fonts.h"
@@ -16,7 +17,11 @@ public:
         Q_UNUSED(registration)
     }
 
-    void initializeEngine(QQmlEngine*, const char*) override { plotwright::ui::loadFonts(); }
+    void initializeEngine(QQmlEngine*, const char*) override {
+        // The only locale of the application is English (United States).
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        plotwright::ui::loadFonts();
+    }
 };
 
 #include "plotwright_plugin.moc"

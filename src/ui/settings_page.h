@@ -12,7 +12,7 @@ namespace plotwright::ui {
 
 // The settings screen: theme, decimal places and calculator visibility, all read from and written
 // to the controller; no state of its own.
-class SettingsPage : public ScopedViewModel {
+class SettingsPage : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -15,7 +16,6 @@ ApplicationWindow {
     height: 720
     color: Theme.surface
     font.family: Typography.family
-    locale: Qt.locale("en_US")
 
     Material.theme: Material.Light
     Material.primary: Theme.primary

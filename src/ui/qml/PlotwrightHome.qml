@@ -93,6 +93,7 @@ LocalDataScope {
                 objectName: "page-" + modelData.title
                 sourceComponent: modelData.isBasic ? keypadPage : workbenchPage
 
+                // qmllint disable unqualified
                 Component {
                     id: keypadPage
                     BasicKeypad {
@@ -106,6 +107,7 @@ LocalDataScope {
                         windowWidth: home.width
                     }
                 }
+                // qmllint enable unqualified
             }
         }
 

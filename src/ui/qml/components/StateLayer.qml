@@ -1,5 +1,4 @@
 import QtQuick
-import Plotwright
 
 // The translucent hover/press overlay of Material 3 interactive surfaces.
 Rectangle {

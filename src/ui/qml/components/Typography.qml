@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Plotwright
 
 // The Material 3 type scale the screens use, all in Roboto.
 QtObject {
