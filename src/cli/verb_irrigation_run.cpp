@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -30,7 +31,9 @@ std::string readInput(const std::string& source) {
     if (source == "-") {
         return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     }
-    std::ifstream file(source, std::ios::binary);
+    // Arguments arrive as UTF-8; a char path would be read in the ANSI code page on Windows.
+    const std::u8string utf8Path(source.begin(), source.end());
+    std::ifstream file(std::filesystem::path(utf8Path), std::ios::binary);
     if (!file) {
         throw UsageError("cannot read \"" + source + "\"");
     }

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,12 @@ TEST(CliFamilies, IrrigationRunWorksheet) {
               "Y • Total outlet draw: 0.000 GPM\nZ • Remaining flow: 12.000 GPM\n\n"
               "Part 1: R × length/100 = 4.2122 psi friction; elevation 0.0000 psi; C=150.0. "
               "T=A−S=50.788 psi; V=B−U=12.000 GPM.\n");
+
+    std::istringstream input(defaultRun);
+    auto* saved = std::cin.rdbuf(input.rdbuf());
+    auto fromStdin = run({"irrigation-run", "-"});
+    std::cin.rdbuf(saved);
+    EXPECT_EQ(fromStdin.out, r.out);
 
     // Each type reads only its own fields, as the run screen does.
     auto mixed = irrigationRun(R"({"pressurePsi": 55, "flowGpm": 12, "parts": [
