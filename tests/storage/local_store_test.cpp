@@ -412,7 +412,7 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
     if (!realSync) {
         childCalls.fsync = noSync;
     }
-    // Kill moments spread over about four saves, whatever this build's speed.
+    // Kill moments spread over about two saves, whatever this build's speed.
     long long saveMicros = 0;
     {
         LocalStore calibration(root.path() / "calibration", posixFileSystem(childCalls),
@@ -428,7 +428,7 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
                      5;
     }
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long long> delayMicros(0, 4 * saveMicros + 200);
+    std::uniform_int_distribution<long long> delayMicros(0, 2 * saveMicros + 200);
 
     long long newest = 0;  // the newest generation known to be complete on disk
     int verified = 0, lost = 0, newestLoaded = 0;
@@ -442,18 +442,20 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
             try {
                 LocalStore s(folder(), posixFileSystem(childCalls), fixedClock);
                 long long gen = generationOf(s.load());
-                // Kill moments start here, once the process is up and has loaded; loads that
-                // die midway are covered by the crash-point sweep.
-                const long long started = -1;
-                if (::write(fds[1], &started, sizeof started) != sizeof started) {
-                    _exit(4);
-                }
-                for (;;) {
-                    ++gen;
-                    s.save(generation(gen));
-                    if (::write(fds[1], &gen, sizeof gen) != sizeof gen) {
+                auto report = [&](long long value) {
+                    if (::write(fds[1], &value, sizeof value) != sizeof value) {
                         _exit(4);
                     }
+                };
+                // Kill moments start after the first save of this process, when it runs at
+                // full speed; loads and first saves that die midway are covered by the
+                // crash-point sweep.
+                s.save(generation(++gen));
+                report(gen);
+                report(-1);
+                for (;;) {
+                    s.save(generation(++gen));
+                    report(gen);
                 }
             } catch (...) {
                 _exit(3);
@@ -461,7 +463,14 @@ TEST_F(LocalStoreTest, RandomKillsNeverLoseACompleteDocument) {
         }
         close(fds[1]);
         long long reported = 0;
-        ASSERT_EQ(read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        while (reported != -1) {
+            ASSERT_EQ(read(fds[0], &reported, sizeof reported),
+                      static_cast<ssize_t>(sizeof reported));
+            if (reported > 0) {
+                newest = std::max(newest, reported);
+                ++saves;
+            }
+        }
         usleep(static_cast<useconds_t>(delayMicros(random)));
         kill(pid, SIGKILL);
         int status = 0;
