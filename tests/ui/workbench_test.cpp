@@ -1,0 +1,267 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "calculators/catalog.h"
+#include "ui/calculator_workbench.h"
+#include "ui/sign_button.h"
+#include "ui_test_support.h"
+
+using plotwright::ui::CalculatorWorkbench;
+using plotwright::ui::testing::ControllerHarness;
+
+namespace {
+
+constexpr int irrigation = 0;
+constexpr int landscape = 1;
+constexpr int slope = 5;
+constexpr int materialVolume = 2;
+
+int inputIndex(const CalculatorWorkbench& workbench, const QString& key) {
+    const QVariantList fields = workbench.fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].toMap().value("key").toString() == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+class WorkbenchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldReading_data() {
+        QTest::addColumn<QString>("rise");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("comma") << "1,5" << false;
+        QTest::newRow("unit typed") << "12 ft" << false;
+        QTest::newRow("spaces") << "  7  " << true;
+        QTest::newRow("leading point") << ".5" << true;
+        QTest::newRow("trailing point") << "5." << true;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("Infinity") << "Infinity" << false;
+        QTest::newRow("NaN") << "NaN" << false;
+        QTest::newRow("overflow") << "1e400" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("lone minus") << "-" << false;
+        QTest::newRow("hex") << "0x10" << false;
+    }
+    void fieldReading() {
+        QFETCH(QString, rise);
+        QFETCH(bool, accepted);
+        CalculatorWorkbench workbench;
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(slope);
+        workbench.setFieldText(inputIndex(workbench, "rise"), rise);
+        workbench.calculate();
+        QCOMPARE(workbench.hasResult(), accepted);
+        QCOMPARE(workbench.errorText(),
+                 accepted ? QString() : QString("Enter a valid number for “Rise”."));
+    }
+
+    void onlyTheFirstInvalidFieldIsNamed() {
+        CalculatorWorkbench workbench;
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(slope);
+        workbench.setFieldText(0, "x");
+        workbench.setFieldText(1, "y");
+        workbench.calculate();
+        QCOMPARE(workbench.errorText(), QString("Enter a valid number for “Rise”."));
+    }
+
+    void argumentErrorShowsItsMessageAndRecordsNothing() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(slope);
+        workbench.calculate();
+        QVERIFY(workbench.hasResult());
+        workbench.setFieldText(inputIndex(workbench, "run"), "0");
+        workbench.calculate();
+        QVERIFY(!workbench.hasResult());
+        QCOMPARE(workbench.errorText(), QString("Horizontal run must be positive"));
+        QCOMPARE(harness.model->historyCount(), 1);
+    }
+
+    void recordsTheCalculationWithItsInputLines() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(materialVolume);
+        workbench.setFieldText(0, " 1000 ");
+        workbench.calculate();
+        QCOMPARE(workbench.resultText(), QString("9.259 yd³"));
+        const auto& history = harness.model->controller().data().history();
+        QCOMPARE(history.size(), std::size_t{1});
+        const auto& entry = history.front();
+        QCOMPARE(entry.section, std::string("Landscape Design"));
+        QCOMPARE(entry.calculator, std::string("Material volume"));
+        QCOMPARE(entry.inputs, (std::vector<std::string>{"Area: 1000 ft²", "Depth: 3 in"}));
+        QCOMPARE(entry.result, std::string("9.259 yd³"));
+        QVERIFY(!entry.formula.empty());
+        QVERIFY(!entry.steps.empty());
+    }
+
+    void inputWithoutUnitEndsWithItsNumber() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(irrigation);
+        workbench.loadCalculator(2);  // Hazen–Williams friction loss
+        workbench.calculate();
+        const auto& entry = harness.model->controller().data().history().front();
+        QCOMPARE(entry.section, std::string("Irrigation"));
+        QCOMPARE(entry.inputs.back(), std::string("Hazen–Williams C (user-supplied): 150"));
+    }
+
+    void resultIsShownButNotRecordedWhileLoading() {
+        ControllerHarness harness;
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        QCOMPARE(workbench.statusText(), QString("Loading local storage…"));
+        workbench.calculate();
+        QCOMPARE(workbench.resultText(), QString("180.000 ft²"));
+        QCOMPARE(harness.model->historyCount(), 0);
+        QCOMPARE(harness.executor.pendingWork(), std::size_t{0});
+        harness.load();
+        QCOMPARE(workbench.statusText(), QString());
+    }
+
+    void decimalsReRenderTheShownResultOnly() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        workbench.calculate();
+        QSignalSpy rerendered(&workbench, &CalculatorWorkbench::resultTextChanged);
+        workbench.chooseDecimals(4);  // 6 dp
+        QCOMPARE(workbench.decimals(), 6);
+        QVERIFY(rerendered.count() > 0);
+        QCOMPARE(workbench.resultText(), QString("180.000000 ft²"));
+        QCOMPARE(harness.model->controller().data().history().front().result,
+                 std::string("180.000 ft²"));
+        QCOMPARE(CalculatorWorkbench::decimalsLabels(),
+                 (QStringList{"0 dp", "2 dp", "3 dp", "4 dp", "6 dp"}));
+    }
+
+    void hidingTheChosenEntrySwitchesToTheFirstVisible() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(slope);
+        workbench.setFieldText(0, "3");
+        workbench.calculate();
+        QVERIFY(workbench.hasResult());
+        const int pickerBefore = workbench.pickerRevision();
+
+        harness.model->setCalculatorVisible("Landscape/Rectangle area", false);
+        QCOMPARE(workbench.selectedCalculator(), slope);
+        QVERIFY(workbench.hasResult());
+        QCOMPARE(workbench.visibleIndexes(), (QList<int>{1, 2, 3, 4, 5}));
+        QVERIFY(workbench.pickerRevision() != pickerBefore);
+
+        harness.model->setCalculatorVisible("Landscape/Slope / grade", false);
+        QCOMPARE(workbench.selectedCalculator(), 1);
+        QVERIFY(!workbench.hasResult());
+        QCOMPARE(workbench.errorText(), QString());
+        QCOMPARE(workbench.fieldText(0), QString("10"));
+        QCOMPARE(workbench.pickerIndex(), 0);
+    }
+
+    void allHiddenKeepsTheStateBehindTheNotice() {
+        ControllerHarness harness;
+        harness.load();
+        CalculatorWorkbench workbench;
+        workbench.setController(harness.model.get());
+        workbench.setSectionIndex(landscape);
+        workbench.setFieldText(0, "30");
+        workbench.calculate();
+        const auto& section = plotwright::calculators::sections()[landscape];
+        // The chosen entry goes last, so it stays chosen behind the notice.
+        for (auto calculator = section.calculators.rbegin();
+             calculator != section.calculators.rend(); ++calculator) {
+            harness.model->setCalculatorVisible(
+                QString::fromStdString(plotwright::calculators::calculatorId(section, *calculator)),
+                false);
+        }
+        QVERIFY(workbench.allHidden());
+        QCOMPARE(workbench.allHiddenText(),
+                 QString("All Landscape Design calculators are hidden. Enable them in Settings."));
+        harness.model->setCalculatorVisible("Landscape/Rectangle area", true);
+        QCOMPARE(workbench.selectedCalculator(), 0);
+        QCOMPARE(workbench.fieldText(0), QString("30"));
+        QCOMPARE(workbench.resultText(), QString("270.000 ft²"));
+    }
+
+    void signFieldsAndDedicatedScreens() {
+        CalculatorWorkbench workbench;
+        workbench.setSectionIndex(irrigation);
+        const QVariantList fields = workbench.fields();
+        QCOMPARE(fields[0].toMap().value("signed").toBool(), false);
+        QCOMPARE(fields[1].toMap().value("signed").toBool(), true);  // elevation
+        workbench.loadCalculator(3);
+        QCOMPARE(workbench.screen(), QString("irrigationRun"));
+        QVERIFY(workbench.fields().isEmpty());
+        workbench.calculate();
+        QVERIFY(!workbench.hasResult());
+    }
+
+    void loadCalculatorResetsFieldsAndOutcome() {
+        CalculatorWorkbench workbench;
+        workbench.setSectionIndex(landscape);
+        workbench.setFieldText(0, "x");
+        workbench.calculate();
+        QVERIFY(!workbench.errorText().isEmpty());
+        workbench.loadCalculator(0);
+        QCOMPARE(workbench.errorText(), QString());
+        QCOMPARE(workbench.fieldText(0), QString("20"));
+    }
+
+    void signChange_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("plus") << "+8"
+                              << "-8";
+        QTest::newRow("minus") << "-8"
+                               << "8";
+        QTest::newRow("spaces") << "  -3 "
+                                << "3";
+        QTest::newRow("empty") << ""
+                               << "-";
+        QTest::newRow("plain") << "2.5"
+                               << "-2.5";
+        QTest::newRow("one plus only") << "++8"
+                                       << "-+8";
+        QTest::newRow("plus not first") << " 8+"
+                                        << "-8+";
+    }
+    void signChange() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QCOMPARE(QString::fromStdString(plotwright::ui::signChangedText(before.toStdString())),
+                 after);
+    }
+
+    void signChangeOnEmptyRiseFailsWithItsLabel() {
+        CalculatorWorkbench workbench;
+        workbench.setSectionIndex(landscape);
+        workbench.loadCalculator(slope);
+        workbench.setFieldText(0, QString::fromStdString(plotwright::ui::signChangedText("")));
+        workbench.calculate();
+        QCOMPARE(workbench.errorText(), QString("Enter a valid number for “Rise”."));
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkbenchTest)
+#include "workbench_test.moc"
