@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -80,6 +81,30 @@ std::string roundDigits(const Decimal& d, int keep) {
     return kept;
 }
 
+// Number of binary digits after the point in the exact value of a positive finite double.
+int fractionalBits(double x) {
+    int exponent = 0;
+    double mantissa = std::frexp(x, &exponent);
+    auto integer = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    int lowest = exponent - 53 + std::countr_zero(integer);
+    return lowest < 0 ? -lowest : 0;
+}
+
+// Adds one unit in the last place of a positional decimal text, carrying through nines.
+void roundUpLastDigit(std::string& text) {
+    for (auto i = text.size(); i-- > 0;) {
+        if (text[i] == '.') {
+            continue;
+        }
+        if (text[i] != '9') {
+            ++text[i];
+            return;
+        }
+        text[i] = '0';
+    }
+    text.insert(text.begin(), '1');
+}
+
 std::string nonFiniteText(double value) {
     if (std::isnan(value)) {
         return "NaN";
@@ -147,19 +172,29 @@ std::string fixedText(double value, int digits) {
     if (x >= 1e21) {
         return sign + ecmaNumberText(x);
     }
-    std::string n = "0";
-    if (x != 0) {
-        Decimal d = exactDecimal(x);
-        n = roundDigits(d, d.exponent + digits + 1);
+    if (x == 0) {
+        x = 0.0;  // -0 has no sign in toFixed
     }
-    if (digits == 0) {
-        return sign + n;
+    // to_chars rounds the exact binary value correctly but breaks exact ties to even, where
+    // toFixed takes the larger magnitude. A tie needs the exact value to end within digits + 1
+    // decimal places, which only a value with at most digits + 1 fractional bits can do; only then
+    // is the text formed from one more, exact, digit.
+    std::array<char, 400> buffer{};
+    const bool tiePossible = x != 0 && fractionalBits(x) <= digits + 1;
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                std::chars_format::fixed, tiePossible ? digits + 1 : digits);
+    std::string text(buffer.data(), result.ptr);
+    if (tiePossible) {
+        const char dropped = text.back();
+        text.pop_back();
+        if (digits == 0) {
+            text.pop_back();  // the point
+        }
+        if (dropped >= '5') {
+            roundUpLastDigit(text);
+        }
     }
-    if (n.size() < static_cast<size_t>(digits) + 1) {
-        n.insert(0, static_cast<size_t>(digits) + 1 - n.size(), '0');
-    }
-    n.insert(n.size() - static_cast<size_t>(digits), 1, '.');
-    return sign + n;
+    return sign + text;
 }
 
 std::string ecmaNumberText(double value) {
