@@ -19,28 +19,12 @@ T.Button {
     font: Typography.labelLarge
     hoverEnabled: true
 
-    contentItem: Item {
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
-        Row {
-            anchors.centerIn: parent
-            spacing: 8
-            MaterialIcon {
-                visible: control.iconName.length > 0
-                name: control.iconName
-                size: 18
-                color: control.enabled ? control.contentColor : Theme.onSurface
-                opacity: control.enabled ? 1 : 0.38
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                text: control.text
-                font: control.font
-                color: control.enabled ? control.contentColor : Theme.onSurface
-                opacity: control.enabled ? 1 : 0.38
-                anchors.verticalCenter: parent.verticalCenter
-            }
-        }
+    contentItem: ButtonContent {
+        iconName: control.iconName
+        text: control.text
+        font: control.font
+        color: control.enabled ? control.contentColor : Theme.onSurface
+        dimmed: !control.enabled
     }
 
     background: Rectangle {

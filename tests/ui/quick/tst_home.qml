@@ -1,0 +1,233 @@
+import QtQuick
+import QtTest
+import Plotwright
+
+TestCase {
+    id: testCase
+    name: "Home"
+    width: 1280
+    height: 720
+    when: windowShown
+    visible: true
+
+    Component {
+        id: homeComponent
+        PlotwrightHome {
+            width: 1280
+            height: 720
+            local: LocalDataModel {}
+        }
+    }
+    Component {
+        id: appComponent
+        PlotwrightApp {}
+    }
+    Component {
+        id: looseWorkbench
+        CalculatorWorkbenchView {
+            sectionIndex: 0
+            width: 400
+            height: 400
+        }
+    }
+
+    function init() {
+        testData.freshFolder();
+    }
+
+    function loadedHome(properties) {
+        const home = createTemporaryObject(homeComponent, testCase, properties || {});
+        verify(home);
+        tryCompare(home.local, "ready", true);
+        return home;
+    }
+
+    function page(home, title) {
+        return findChild(home, "page-" + title).item;
+    }
+
+    function navigate(home, index) {
+        const destination = findChild(home, (home.wide ? "rail-destination-" : "bar-destination-") + index);
+        verify(destination);
+        mouseClick(destination);
+        compare(home.selectedIndex, index);
+    }
+
+    function choose(dropDown, position) {
+        mouseClick(dropDown);
+        tryCompare(dropDown.popup, "opened", true);
+        const popup = dropDown.popup;
+        const option = popup.contentItem.itemAtIndex(position);
+        verify(option);
+        // A second press soon after the one that opened the menu would count as a double click.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50);
+        mouseClick(option);
+        tryCompare(popup, "visible", false);
+    }
+
+    function test_railFromExactly760() {
+        const home = loadedHome({ width: 760 });
+        verify(findChild(home, "rail").visible);
+        verify(findChild(home, "railDivider").visible);
+        verify(!findChild(home, "navigationBar").visible);
+        navigate(home, 2);
+        home.width = 759;
+        verify(!findChild(home, "rail").visible);
+        verify(findChild(home, "navigationBar").visible);
+        compare(home.selectedIndex, 2);
+        compare(home.destinations(true)[1].label, "Landscape Design");
+        compare(home.destinations(false)[1].label, "Landscape");
+        compare(home.destinations(true)[2].label, "Fertilizer & Nutrients");
+        compare(home.destinations(false)[2].label, "Fertilizer");
+        compare(home.destinations(false)[4].label, "Settings");
+    }
+
+    function test_calculateThenChangeDecimals() {
+        const home = loadedHome();
+        navigate(home, 1);
+        const landscape = page(home, "Landscape Design");
+        mouseClick(findChild(landscape, "calculateButton"));
+        verify(findChild(landscape, "resultCard").visible);
+        compare(findChild(landscape, "resultTitle").text, "Rectangle area");
+        compare(findChild(landscape, "resultValue").text, "180.000 ft²");
+        verify(findChild(landscape, "assumptionsHeading").visible === (landscape.viewModel.assumptions.length > 0));
+        choose(findChild(landscape, "decimalsDropDown"), 4);
+        tryCompare(home.local, "decimals", 6);
+        compare(findChild(landscape, "resultValue").text, "180.000000 ft²");
+        compare(findChild(landscape, "decimalsDropDown").displayText, "6 dp");
+        compare(home.local.historyCount, 1);
+    }
+
+    function test_invalidFieldShowsErrorCard() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        const field = findChild(irrigation, "field-pressure");
+        mouseClick(field);
+        field.selectAll();
+        keyClick("1");
+        keyClick(Qt.Key_Comma);
+        keyClick("5");
+        compare(field.text, "1,5");
+        mouseClick(findChild(irrigation, "calculateButton"));
+        verify(findChild(irrigation, "errorCard").visible);
+        compare(findChild(irrigation, "errorText").text, "Enter a valid number for “Starting pressure”.");
+        verify(!findChild(irrigation, "resultCard").visible);
+    }
+
+    function test_signButtonFlipsTheField() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        const elevation = findChild(irrigation, "field-elevation");
+        const sign = findChild(elevation, "signButton");
+        verify(sign.visible);
+        verify(!findChild(findChild(irrigation, "field-pressure"), "signButton").visible);
+        mouseClick(sign);
+        compare(elevation.text, "-8");
+        compare(elevation.cursorPosition, 2);
+        mouseClick(sign);
+        compare(elevation.text, "8");
+    }
+
+    function test_pagesKeepTheirStateWhileHidden() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        const field = findChild(irrigation, "field-pressure");
+        mouseClick(field);
+        field.selectAll();
+        keyClick("6");
+        keyClick("0");
+        mouseClick(findChild(irrigation, "calculateButton"));
+        const shown = findChild(irrigation, "resultValue").text;
+        navigate(home, 4);
+        navigate(home, 0);
+        compare(findChild(irrigation, "field-pressure").text, "60");
+        compare(findChild(irrigation, "resultValue").text, shown);
+        verify(findChild(irrigation, "resultCard").visible);
+    }
+
+    function test_hidingTheChosenCalculatorInSettings() {
+        const home = loadedHome();
+        navigate(home, 1);
+        const landscape = page(home, "Landscape Design");
+        choose(findChild(landscape, "calculatorPicker"), 5);
+        compare(findChild(landscape, "calculatorPicker").displayText, "Slope / grade");
+        mouseClick(findChild(landscape, "calculateButton"));
+        verify(findChild(landscape, "resultCard").visible);
+
+        navigate(home, 4);
+        const settings = findChild(home, "page-Settings");
+        const group = findChild(settings, "visibilityGroup-1");
+        mouseClick(findChild(group, "sectionHeader"));
+        const toggle = findChild(group, "switch-Landscape/Slope / grade");
+        verify(toggle.checked);
+        const scroller = findChild(settings, "settingsScroll");
+        scroller.contentY = toggle.mapToItem(scroller.contentItem, 0, 0).y - 200;
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50);
+        mouseClick(toggle);
+        compare(home.local.hiddenCalculators, ["Landscape/Slope / grade"]);
+        verify(!toggle.checked);
+
+        navigate(home, 1);
+        compare(findChild(landscape, "calculatorPicker").displayText, "Rectangle area");
+        verify(!findChild(landscape, "resultCard").visible);
+        compare(findChild(landscape, "calculatorPicker").count, 5);
+    }
+
+    function test_themeChoiceRethemesTheApplication() {
+        const app = createTemporaryObject(appComponent, null, { visible: true });
+        verify(app);
+        tryCompare(app, "visible", true);
+        waitForRendering(app.contentItem);
+        tryCompare(app.local, "ready", true);
+        const home = findChild(app.contentItem, "home");
+        const greenSurface = String(app.color);
+        compare(Theme.themeName, "Green");
+        navigate(home, 4);
+        choose(findChild(findChild(home, "page-Settings"), "themeDropDown"), 1);
+        tryCompare(Theme, "themeName", "Blue");
+        compare(app.local.themeName, "Blue");
+        verify(!Qt.colorEqual(app.color, greenSurface));
+        verify(Qt.colorEqual(app.color, Theme.surface));
+        compare(findChild(findChild(home, "page-Settings"), "themeDropDown").displayText, "Blue");
+        app.local.setTheme("Green");
+    }
+
+    function test_statusLineWhileLoading() {
+        const home = createTemporaryObject(homeComponent, testCase);
+        const irrigation = page(home, "Irrigation");
+        const settings = findChild(home, "page-Settings");
+        // Nothing has been delivered from the store yet.
+        compare(findChild(irrigation, "statusLine").text, "Loading local storage…");
+        verify(findChild(irrigation, "statusLine").visible);
+        verify(!findChild(irrigation, "decimalsDropDown").enabled);
+        compare(findChild(settings, "settingsStatus").text, "Loading local storage...");
+        verify(!findChild(settings, "themeDropDown").enabled);
+        tryCompare(home.local, "ready", true);
+        verify(!findChild(irrigation, "statusLine").visible);
+        verify(!findChild(settings, "settingsStatus").visible);
+        verify(findChild(irrigation, "decimalsDropDown").enabled);
+    }
+
+    function test_statusLineAfterStorageFailure() {
+        testData.damageMainFile();
+        const home = createTemporaryObject(homeComponent, testCase);
+        const irrigation = page(home, "Irrigation");
+        const status = findChild(irrigation, "statusLine");
+        tryVerify(() => status.text.startsWith("Local storage unavailable: "));
+        verify(!home.local.ready);
+        verify(!findChild(irrigation, "decimalsDropDown").enabled);
+        const settings = findChild(home, "page-Settings");
+        verify(findChild(settings, "settingsStatus").text.startsWith("Local storage unavailable: "));
+        verify(!findChild(settings, "precisionDropDown").enabled);
+        mouseClick(findChild(irrigation, "calculateButton"));
+        verify(findChild(irrigation, "resultCard").visible);
+        compare(home.local.historyCount, 0);
+    }
+
+    function test_workbenchOutsideTheScope() {
+        ignoreWarning(/LocalDataScope not found/);
+        const view = createTemporaryObject(looseWorkbench, testCase);
+        verify(view);
+        compare(view.viewModel.controller, null);
+    }
+}
