@@ -1,0 +1,282 @@
+import QtQuick
+import QtTest
+import Plotwright
+
+// The keypad page inside a data scope, typed on and clicked; key events it does not take reach
+// the item around it.
+Item {
+    id: root
+    width: 600
+    height: 1100
+
+    property var passedOn: []
+    Keys.onPressed: event => root.passedOn.push(event.key)
+
+    Component {
+        id: modelComponent
+        LocalDataModel {}
+    }
+    Component {
+        id: historyComponent
+        LocalHistoryModel {}
+    }
+    Component {
+        id: scopedKeypad
+        LocalDataScope {
+            property alias page: keypadPage
+            anchors.fill: parent
+            BasicKeypad {
+                id: keypadPage
+                anchors.fill: parent
+            }
+        }
+    }
+    Component {
+        id: homeComponent
+        PlotwrightHome {
+            anchors.fill: parent
+        }
+    }
+    Item {
+        id: elsewhere
+        focus: true
+    }
+
+    TestCase {
+        id: test
+        name: "BasicKeypad"
+        when: windowShown
+
+        property var local
+
+        // A loaded controller with an empty history.
+        function loadedModel() {
+            const model = createTemporaryObject(modelComponent, root);
+            model.initialize();
+            tryCompare(model, "ready", true);
+            const history = createTemporaryObject(historyComponent, root, { local: model });
+            history.clearHistory();
+            compare(model.historyCount, 0);
+            return model;
+        }
+
+        function keypadWith(model, active) {
+            const scope = createTemporaryObject(scopedKeypad, root, { controller: model });
+            scope.page.active = active;
+            return scope.page;
+        }
+
+        function display(page) {
+            return findChild(page, "keypad-display").text;
+        }
+
+        function clickKey(page, label) {
+            const key = findChild(page, "keypad-" + label);
+            verify(key, "key " + label);
+            verify(key.visible, "key " + label + " shown");
+            mouseClick(key);
+        }
+
+        function typeText(text) {
+            for (const character of text)
+                keyClick(character);
+        }
+
+        function init() {
+            root.passedOn = [];
+            elsewhere.forceActiveFocus();
+        }
+
+        function test_keyboardTypesEvaluatesAndRecords() {
+            const model = loadedModel();
+            const page = keypadWith(model, false);
+            compare(display(page), "0");
+            page.active = true;
+            tryVerify(() => page.activeFocus, 2000, "focus after the page became active");
+
+            typeText("0.1+0.2");
+            compare(display(page), "0.1+0.2");
+            keyClick(Qt.Key_Return);
+            compare(display(page), "0.3");
+            compare(findChild(page, "keypad-previous").text, "0.1+0.2 =");
+            compare(model.historyCount, 1);
+            keyClick(Qt.Key_Enter, Qt.KeypadModifier);  // a shown result is not evaluated again
+            compare(model.historyCount, 1);
+
+            typeText("*2^3");
+            compare(display(page), "0.3×2^3");
+            keyClick(Qt.Key_Enter, Qt.KeypadModifier);
+            compare(display(page), "2.4");
+            compare(model.historyCount, 2);
+
+            keyClick(Qt.Key_Backspace);
+            compare(display(page), "2.");
+            typeText("(5%)/-");
+            compare(display(page), "2.(5%)÷−");
+            keyClick(Qt.Key_Escape);
+            compare(display(page), "0");
+            compare(findChild(page, "keypad-previous").text, "");
+            typeText("7");
+            keyClick(Qt.Key_Delete);
+            compare(display(page), "0");
+            compare(root.passedOn, []);
+        }
+
+        function test_keyRepeatIsHandled() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            keyPress("9");
+            keyPress("9", Qt.NoModifier, -1);  // auto-repeat: pressed again before the release
+            keyRelease("9");
+            compare(page.viewModel.expression, "99");
+        }
+
+        function test_errorsShowUnderTheDisplay() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            typeText("1/0=");
+            const error = findChild(page, "keypad-error");
+            verify(error.visible);
+            compare(error.text, "Cannot divide by zero");
+            compare(display(page), "1÷0");
+            keyClick(Qt.Key_Backspace);
+            verify(!error.visible);
+        }
+
+        function test_chordsAndOtherKeysPassThrough() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            typeText("12");
+            keyClick(Qt.Key_C, Qt.ControlModifier);
+            keyClick(Qt.Key_5, Qt.ControlModifier);
+            keyClick(Qt.Key_1, Qt.AltModifier);
+            keyClick(Qt.Key_A);
+            keyClick(Qt.Key_Tab);
+            compare(page.viewModel.expression, "12");
+            const modifierKeys = [Qt.Key_Control, Qt.Key_Alt, Qt.Key_Shift, Qt.Key_Meta];
+            compare(root.passedOn.filter(key => modifierKeys.indexOf(key) < 0),
+                    [Qt.Key_C, Qt.Key_5, Qt.Key_1, Qt.Key_A, Qt.Key_Tab]);
+        }
+
+        function test_inactivePageRefusesFocusAndKeys() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            typeText("4");
+            page.active = false;
+            verify(!page.activeFocus);
+            page.forceActiveFocus();
+            verify(!page.activeFocus);
+            keyClick("5");
+            compare(page.viewModel.expression, "4");
+        }
+
+        function test_onScreenKeys() {
+            const model = loadedModel();
+            const page = keypadWith(model, true);
+            tryVerify(() => page.activeFocus);
+            elsewhere.forceActiveFocus();
+            verify(!page.activeFocus);
+
+            for (const label of ["7", "×", "6", "−", "1", "÷", "2", "+", "0", "."])
+                clickKey(page, label);
+            verify(page.activeFocus, "a key press takes the focus");
+            compare(display(page), "7×6−1÷2+0.");
+            clickKey(page, "⌫");
+            clickKey(page, "=");
+            compare(display(page), "41.5");
+            clickKey(page, "±");
+            compare(display(page), "−41.5");
+            clickKey(page, "%");
+            clickKey(page, "=");
+            compare(display(page), "-0.415".replace("-", "−"));
+            clickKey(page, "AC");
+            compare(display(page), "0");
+            compare(model.historyCount, 2);
+            const key = findChild(page, "keypad-7");
+            compare(key.font.pixelSize, 20);
+            compare(key.text, "7");
+            compare(findChild(page, "keypad-8").width, key.width);
+            compare(findChild(page, "keypad-=").width, key.width);
+        }
+
+        function test_scientificBlock() {
+            const page = keypadWith(loadedModel(), true);
+            const toggle = findChild(page, "keypad-scientificToggle");
+            compare(toggle.text, "Expand scientific mode");
+            verify(!findChild(page, "keypad-sin").visible);
+            verify(!findChild(page, "keypad-caption").visible);
+
+            mouseClick(toggle);
+            compare(toggle.text, "Hide scientific mode");
+            waitForRendering(page);
+            const caption = findChild(page, "keypad-caption");
+            verify(caption.visible);
+            compare(caption.text, "Angles in degrees · % means divide by 100 · a/b divides");
+            for (const label of ["sin", "3", "0", ")", "+", "√", "1", "6", ")", "xʸ", "2", "a/b", "π", "="])
+                clickKey(page, label);
+            compare(findChild(page, "keypad-previous").text, "sin(30)+sqrt(16)^2÷π =");
+            compare(display(page), "5.59295817894065");
+            for (const label of ["log", "1", "0", "0", ")", "+", "ln", "1", ")", "+", "abs", "−", "2", ")", "×", "cos", "(", "0", ")", ")", "="])
+                clickKey(page, label);
+            compare(display(page), "4");
+            compare(findChild(page, "keypad-sin").width, findChild(page, "keypad-7").width);
+
+            mouseClick(toggle);
+            compare(toggle.text, "Expand scientific mode");
+            verify(!findChild(page, "keypad-sin").visible);
+        }
+
+        function test_storageNotReady() {
+            const model = createTemporaryObject(modelComponent, root);
+            const page = keypadWith(model, true);
+            const notice = findChild(page, "keypad-historyUnavailable");
+            verify(notice.visible);
+            compare(notice.text, "History unavailable until local storage is ready.");
+            verify(!findChild(page, "keypad-status").visible);
+            model.initialize();
+            tryCompare(model, "ready", true);
+            verify(!notice.visible);
+        }
+
+        function test_contentIsCentredAndAtMost480Wide() {
+            const page = keypadWith(loadedModel(), true);
+            const content = findChild(page, "keypadContent");
+            compare(content.width, 480);
+            compare(content.x, (page.width - 480) / 2);
+            verify(findChild(page, "keypadScroll").contentHeight > 0);
+        }
+
+        function test_stateSurvivesSwitchingSections() {
+            const model = loadedModel();
+            const home = createTemporaryObject(homeComponent, root, { local: model });
+            const page = findChild(home, "basicKeypad");
+            verify(page);
+            verify(!page.active);
+            verify(!page.activeFocus, "not focused when created");
+
+            home.selectedIndex = 3;
+            verify(page.active);
+            tryVerify(() => page.activeFocus, 2000, "focus after the page became active");
+            typeText("12+3=");
+            compare(display(page), "15");
+            mouseClick(findChild(page, "keypad-scientificToggle"));
+            verify(page.activeFocus, "the toggle leaves the focus on the page");
+            typeText("*2");
+
+            home.selectedIndex = 0;
+            verify(!page.active);
+            verify(!page.activeFocus);
+            typeText("99");
+            compare(page.viewModel.expression, "15*2");
+
+            home.selectedIndex = 3;
+            tryVerify(() => page.activeFocus, 2000);
+            compare(display(page), "15×2");
+            compare(findChild(page, "keypad-previous").text, "12+3 =");
+            verify(page.viewModel.scientific);
+            keyClick(Qt.Key_Return);
+            compare(display(page), "30");
+            compare(model.historyCount, 2);
+        }
+    }
+}
