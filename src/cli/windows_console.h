@@ -15,7 +15,7 @@ public:
     Utf8StandardStreams& operator=(const Utf8StandardStreams&) = delete;
 
 private:
-    unsigned previousOutputCodePage_ = 0;
+    [[maybe_unused]] unsigned previousOutputCodePage_ = 0;  // used on Windows only
 };
 
 }  // namespace plotwright::cli
