@@ -131,8 +131,10 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 8
                 padding: 20
+                implicitHeight: cardContent.implicitHeight + topPadding + bottomPadding
 
                 ColumnLayout {
+                    id: cardContent
                     width: parent.width
                     spacing: 4
 

@@ -1,15 +1,30 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Plotwright
 
-// The saved calculations page, opened over the home and handed the controller directly.
+// The saved calculations page, opened over the home and handed the controller directly. Lists the
+// history newest first; cards open to show inputs, formula and steps, and can be deleted.
 Rectangle {
     id: screen
 
     required property LocalDataModel local
+    readonly property alias viewModel: vm
     signal back()
 
     objectName: "historyScreen"
     color: Theme.surface
+
+    // Asks before clearing; only "Clear history" clears.
+    function confirmClear() {
+        clearDialog.open();
+    }
+
+    LocalHistoryModel {
+        id: vm
+        local: screen.local
+    }
 
     TopAppBar {
         id: topBar
@@ -17,8 +32,191 @@ Rectangle {
         anchors.right: parent.right
         title: "Saved calculations"
         showBack: true
+        actionsRightMargin: 12
         onBackClicked: screen.back()
+        actions: [
+            TextButton {
+                objectName: "clearAllButton"
+                visible: !vm.empty
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "delete_sweep"
+                text: "Clear all"
+                onClicked: screen.confirmClear()
+            }
+        ]
     }
 
-    // The history list is laid out below the top bar.
+    Text {
+        objectName: "historyEmptyText"
+        visible: vm.empty
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 48)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "No saved calculations yet. Successful calculations are saved automatically on this device."
+        font: Typography.bodyLarge
+        color: Theme.onSurfaceVariant
+    }
+
+    ListView {
+        id: list
+        objectName: "historyList"
+        visible: !vm.empty
+        anchors.top: topBar.bottom
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.max(0, Math.min(780, parent.width - 32))
+        topMargin: 8
+        bottomMargin: 16
+        spacing: 8
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: vm.entries
+
+        delegate: OutlinedCard {
+            id: card
+            required property int index
+            required property string entryId
+            required property string title
+            required property string subtitle
+            required property var inputLines
+            required property string formula
+            required property var stepLines
+            required property bool expanded
+
+            objectName: "historyCard-" + index
+            width: list.width
+            padding: 16
+            implicitHeight: cardContent.implicitHeight + topPadding + bottomPadding
+
+            TapHandler {
+                onTapped: vm.toggle(card.index)
+            }
+
+            ColumnLayout {
+                id: cardContent
+                width: parent.width
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            objectName: "historyCardTitle"
+                            Layout.fillWidth: true
+                            text: card.title
+                            font: Typography.titleMedium
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "historyCardSubtitle"
+                            Layout.fillWidth: true
+                            text: card.subtitle
+                            font: Typography.bodyMedium
+                            color: Theme.onSurfaceVariant
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    MaterialIcon {
+                        Layout.alignment: Qt.AlignVCenter
+                        name: card.expanded ? "expand_less" : "expand_more"
+                    }
+                }
+
+                ColumnLayout {
+                    objectName: "historyCardDetails"
+                    visible: card.expanded
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    spacing: 4
+
+                    Text {
+                        text: "Recorded inputs"
+                        font: Typography.strong
+                        color: Theme.onSurface
+                    }
+                    Repeater {
+                        model: card.inputLines
+                        delegate: Text {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                            font: Typography.bodyMedium
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    Text {
+                        Layout.topMargin: 8
+                        text: "Formula"
+                        font: Typography.strong
+                        color: Theme.onSurface
+                    }
+                    SelectableText {
+                        objectName: "historyCardFormula"
+                        Layout.fillWidth: true
+                        text: card.formula
+                    }
+                    Text {
+                        Layout.topMargin: 8
+                        text: "Calculation steps"
+                        font: Typography.strong
+                        color: Theme.onSurface
+                    }
+                    Repeater {
+                        model: card.stepLines
+                        delegate: SelectableText {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                        }
+                    }
+                    TextButton {
+                        objectName: "deleteEntryButton"
+                        Layout.alignment: Qt.AlignRight
+                        iconName: "delete"
+                        text: "Delete entry"
+                        onClicked: vm.deleteEntry(card.index)
+                    }
+                }
+            }
+        }
+    }
+
+    ModalDialog {
+        id: clearDialog
+        objectName: "clearHistoryDialog"
+        title: "Clear calculation history?"
+        contentItem: Text {
+            text: "This removes all locally saved calculations on this device. Material presets and settings remain."
+            font: Typography.bodyMedium
+            color: Theme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        footer: Item {
+            implicitHeight: 64
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                TextButton {
+                    objectName: "clearHistoryCancel"
+                    text: "Cancel"
+                    onClicked: clearDialog.reject()
+                }
+                FilledButton {
+                    objectName: "clearHistoryConfirm"
+                    text: "Clear history"
+                    onClicked: clearDialog.accept()
+                }
+            }
+        }
+        onAccepted: vm.clearHistory()
+    }
 }
