@@ -10,3 +10,9 @@ mkdir -p "$out"
 XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
     xvfb-run -a -s '-screen 0 1400x900x24' \
     "$build/bin/plotwright-screenshots" "$build/bin" "$out"
+# The keypad (typing, an error, scientific mode) and the saved calculations page (cards, an
+# expanded card, the clear confirmation), with a fresh data folder of their own.
+rm -rf "${data:?}"/*
+XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+    xvfb-run -a -s '-screen 0 1400x900x24' \
+    "$build/bin/plotwright-keypad-history-screenshots" "$build/bin" "$out"

@@ -68,7 +68,7 @@ FocusScope {
         Layout.preferredWidth: 1
         Layout.preferredHeight: 56
         focusPolicy: Qt.NoFocus
-        font: Qt.font({ family: Typography.family, pixelSize: 20 })
+        font: Qt.font({ family: Typography.family, pixelSize: 20, capitalization: Font.MixedCase })
         containerColor: accent ? Theme.primary : operatorKey ? Theme.secondaryContainer
                                                              : Theme.surfaceContainerHigh
         contentColor: accent ? Theme.onPrimary : operatorKey ? Theme.onSecondaryContainer : Theme.onSurface

@@ -220,6 +220,7 @@ Item {
                 clickKey(page, label);
             compare(display(page), "4");
             compare(findChild(page, "keypad-sin").width, findChild(page, "keypad-7").width);
+            compare(findChild(page, "keypad-sin").font.capitalization, Font.MixedCase);
 
             mouseClick(toggle);
             compare(toggle.text, "Expand scientific mode");

@@ -1,0 +1,139 @@
+// Writes PNGs of the keypad page (plain, with an error, in scientific mode) and of the saved
+// calculations page (an expanded card, the clear confirmation) at 1280×720 and 700×900, for
+// scripts/screenshot.sh. Usage: plotwright-keypad-history-screenshots <program dir> <output dir>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <cstdio>
+
+#include "host/host_window.h"
+
+namespace {
+
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+bool save(QQuickWindow& window, const QString& path) {
+    settle(400);
+    const QImage image = window.grabWindow();
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+void pressKeys(QObject* keypadModel, const QStringList& labels) {
+    for (const QString& label : labels) {
+        QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
+    }
+}
+
+// Pages created by a Loader are not object children of the window: search the item tree.
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root == nullptr || root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Scrolls a page's Flickable to its end, so the lowest rows show.
+void scrollToEnd(QQuickItem* flickable) {
+    const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+    flickable->setProperty("contentY", std::max<qreal>(0, end));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr,
+                     "usage: plotwright-keypad-history-screenshots <program dir> <output dir>\n");
+        return 64;
+    }
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const QString outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+
+    QQmlEngine engine;
+    QQuickWindow* window = plotwright::host::createRootWindow(
+        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    if (window == nullptr) {
+        return 1;
+    }
+    plotwright::host::showAfterFirstFrame(*window);
+    settle(800);
+    auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
+    auto* keypad = findItem(window->contentItem(), QStringLiteral("basicKeypad"));
+    if (home == nullptr || keypad == nullptr) {
+        std::fprintf(stderr, "no home or keypad\n");
+        return 1;
+    }
+    auto* keypadModel = keypad->property("viewModel").value<QObject*>();
+    auto* keypadScroll = findItem(keypad, QStringLiteral("keypadScroll"));
+    home->setProperty("selectedIndex", 3);
+
+    // Entries for the history page: a few keypad calculations.
+    pressKeys(keypadModel, {"1", "2", "×", "4", "="});
+    pressKeys(keypadModel, {"AC", "√", "2", ")", "="});
+    pressKeys(keypadModel, {"AC", "0", ".", "1", "+", "0", ".", "2", "="});
+
+    bool ok = true;
+    for (const QSize size : {QSize(1280, 720), QSize(700, 900)}) {
+        const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
+        window->resize(size);
+        home->setProperty("selectedIndex", 3);
+        keypadModel->setProperty("scientific", false);
+        pressKeys(keypadModel, {"AC", "1", "÷", "3", "=", "×", "3"});
+        ok &= save(*window, QStringLiteral("%1/keypad-typing-%2").arg(outDir, suffix));
+
+        pressKeys(keypadModel, {"AC", "1", "÷", "0", "="});
+        ok &= save(*window, QStringLiteral("%1/keypad-error-%2").arg(outDir, suffix));
+
+        keypadModel->setProperty("scientific", true);
+        pressKeys(keypadModel, {"AC", "cos", "9", "0", ")", "="});
+        ok &= save(*window, QStringLiteral("%1/keypad-scientific-%2").arg(outDir, suffix));
+        settle(100);
+        scrollToEnd(keypadScroll);
+        ok &= save(*window, QStringLiteral("%1/keypad-scientific-end-%2").arg(outDir, suffix));
+        keypadScroll->setProperty("contentY", 0);
+
+        QMetaObject::invokeMethod(home, "openHistory");
+        settle(400);
+        auto* history = findItem(window->contentItem(), QStringLiteral("historyScreen"));
+        if (history == nullptr) {
+            std::fprintf(stderr, "no history page\n");
+            return 1;
+        }
+        auto* historyModel = history->property("viewModel").value<QObject*>();
+        ok &= save(*window, QStringLiteral("%1/history-cards-%2").arg(outDir, suffix));
+        QMetaObject::invokeMethod(historyModel, "toggle", Q_ARG(int, 1));
+        ok &= save(*window, QStringLiteral("%1/history-expanded-%2").arg(outDir, suffix));
+        QMetaObject::invokeMethod(history, "confirmClear");
+        ok &= save(*window, QStringLiteral("%1/history-confirm-%2").arg(outDir, suffix));
+        if (auto* dialog = history->findChild<QObject*>(QStringLiteral("clearHistoryDialog"))) {
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+        QMetaObject::invokeMethod(historyModel, "toggle", Q_ARG(int, 1));
+        QMetaObject::invokeMethod(history, "back");
+        settle(300);
+    }
+    return ok ? 0 : 1;
+}
