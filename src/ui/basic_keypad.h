@@ -13,7 +13,7 @@ namespace plotwright::ui {
 // The keypad calculator of the Basic section: the expression being typed, the last evaluation
 // and its error, and the one entry point press() that on-screen keys and the keyboard share.
 // The QML page BasicKeypad lays it out and forwards key events to handleKey().
-class BasicKeypadModel : public ScopedViewModel {
+class BasicKeypadModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)

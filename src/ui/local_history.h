@@ -54,7 +54,7 @@ private:
 
 // The saved calculations page: reads the history from the controller it is handed, deletes single
 // entries and clears the history (the page asks for confirmation before calling clearHistory).
-class LocalHistoryModel : public ScopedViewModel {
+class LocalHistoryModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(plotwright::ui::LocalDataModel* local READ controller WRITE setController NOTIFY

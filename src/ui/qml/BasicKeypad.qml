@@ -89,7 +89,7 @@ FocusScope {
                 required property string modelData
                 label: modelData
                 accent: modelData === "="
-                operatorKey: ["AC", "±", "%", "÷", "×", "−", "+", "⌫"].indexOf(modelData) >= 0
+                operatorKey: modelData === "AC" || (modelData.length === 1 && "±%÷×−+⌫".includes(modelData))
             }
         }
     }
