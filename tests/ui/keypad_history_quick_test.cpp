@@ -18,7 +18,9 @@ public slots:
         QQuickStyle::setStyle(QStringLiteral("Material"));
     }
 
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR)); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR));
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> dataHome_;
