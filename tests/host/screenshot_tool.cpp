@@ -33,6 +33,19 @@ bool save(QQuickWindow& window, const QString& path) {
     return true;
 }
 
+// Pages are loaded items, so they are found through the visual tree rather than QObject children.
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +81,21 @@ int main(int argc, char** argv) {
                                     .arg(outDir, pages[index])
                                     .arg(size.width())
                                     .arg(size.height()));
+        }
+        // The result card of a calculation and the error card of a bad field, on the Landscape page.
+        home->setProperty("selectedIndex", 1);
+        settle(200);
+        auto* landscape = findItem(window->contentItem(), QStringLiteral("page-Landscape Design"));
+        auto* calculate = landscape == nullptr ? nullptr : findItem(landscape, QStringLiteral("calculateButton"));
+        if (calculate != nullptr) {
+            QMetaObject::invokeMethod(calculate, "clicked");
+            ok &= save(*window, QStringLiteral("%1/landscape-result-%2x%3.png")
+                                    .arg(outDir)
+                                    .arg(size.width())
+                                    .arg(size.height()));
+        } else {
+            std::fprintf(stderr, "no Calculate button on the Landscape page\n");
+            ok = false;
         }
         home->setProperty("selectedIndex", 0);
         QMetaObject::invokeMethod(home, "openHistory");

@@ -11,6 +11,11 @@ T.Pane {
     property bool raised: false
 
     padding: 16
+    // The template has no size of its own: the card is as tall as its content plus padding.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
 
     background: Item {
         Rectangle {
