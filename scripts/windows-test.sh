@@ -43,13 +43,7 @@ if [[ ! -f $WINEPREFIX/.plotwright-ready ]]; then
     touch "$WINEPREFIX/.plotwright-ready"
 fi
 
-# Known differences of MinGW-w64's C library, run everywhere else:
-#  - KeypadExpression.DocumentedEdgeCases: MinGW's cos/sin use the x87 fcos/fsin instructions,
-#    whose argument reduction gives cos(90°) = 6.1230317691118863e-17 instead of the
-#    6.123233995736766e-17 of glibc and ECMAScript (the result text differs in the 4th digit).
-skips="KeypadExpression.DocumentedEdgeCases"
-echo "windows-test: not run under Wine: $skips (MinGW x87 cos/sin, see scripts/windows-test.sh)"
-GTEST_FILTER="-${skips//,/:}" ctest --test-dir "$build" --output-on-failure --no-tests=error \
+ctest --test-dir "$build" --output-on-failure --no-tests=error \
     -j"$jobs"
 
 failures=0
@@ -114,6 +108,10 @@ compare run "Fertilizer/Nutrient application per 1000 ft²" --json
 compare run "Irrigation/Hazen–Williams friction loss"
 compare run "Irrigation/Hazen–Williams friction loss" --decimals 4 --json
 compare run "Landscape/Grün Ω"
+compare expr "cos(90)" --json
+compare expr "sin(30)+tan(45)*2^0.5"
+compare expr "1/0"
+compare material --rectangle 20 10 3 --price 45 --json
 compare nonsense
 
 if ((failures > 0)); then

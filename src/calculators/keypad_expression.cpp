@@ -16,6 +16,86 @@ using core::FormatError;
 constexpr double pi = 3.141592653589793;
 constexpr double ln10 = 2.302585092994046;
 
+#ifdef _WIN32
+// MinGW's sin and cos are the x87 instructions, whose own argument reduction uses a short pi:
+// cos(90°) came out as 6.12303e-17 instead of 6.12323e-17. The reduction by pi/2 is therefore
+// done here with pi/2 in four parts (exact for |x| below about 1.6e6 radians) and the instructions
+// only see |r| <= pi/4, where they are accurate. Elsewhere the C library is used as it is.
+struct Reduced {
+    double r;
+    int quadrant;
+};
+
+bool reduce(double x, Reduced& out) {
+    constexpr double twoOverPi = 6.36619772367581382433e-01;
+    constexpr double pio2Part1 = 1.57079632673412561417e+00;  // first 33 bits of pi/2
+    constexpr double pio2Part2 = 6.07710050630396597660e-11;  // next 33 bits
+    constexpr double pio2Part3 = 2.02226624871116645580e-21;  // next 33 bits
+    constexpr double pio2Tail = 8.47842766036889956997e-32;   // the rest
+    if (!(std::fabs(x) < 1.5e6)) {
+        return false;
+    }
+    const double n = std::nearbyint(x * twoOverPi);
+    // The first two products are exact and x - n * pio2Part1 is exact; the small parts are summed
+    // before they meet r, so r is rounded once.
+    out.r = ((x - n * pio2Part1) - n * pio2Part2) - (n * pio2Part3 + n * pio2Tail);
+    out.quadrant = static_cast<int>(static_cast<long long>(n) & 3);
+    return true;
+}
+
+double sine(double x) {
+    Reduced d{};
+    if (!reduce(x, d)) {
+        return std::sin(x);
+    }
+    switch (d.quadrant) {
+        case 0:
+            return std::sin(d.r);
+        case 1:
+            return std::cos(d.r);
+        case 2:
+            return -std::sin(d.r);
+        default:
+            return -std::cos(d.r);
+    }
+}
+
+double cosine(double x) {
+    Reduced d{};
+    if (!reduce(x, d)) {
+        return std::cos(x);
+    }
+    switch (d.quadrant) {
+        case 0:
+            return std::cos(d.r);
+        case 1:
+            return -std::sin(d.r);
+        case 2:
+            return -std::cos(d.r);
+        default:
+            return std::sin(d.r);
+    }
+}
+
+double tangent(double x) {
+    Reduced d{};
+    if (!reduce(x, d)) {
+        return std::tan(x);
+    }
+    return (d.quadrant & 1) == 0 ? std::tan(d.r) : -1 / std::tan(d.r);
+}
+#else
+double sine(double x) {
+    return std::sin(x);
+}
+double cosine(double x) {
+    return std::cos(x);
+}
+double tangent(double x) {
+    return std::tan(x);
+}
+#endif
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -138,10 +218,10 @@ private:
             return squareRoot(argument());
         }
         if (take("sin(")) {
-            return std::sin(radians(argument()));
+            return sine(radians(argument()));
         }
         if (take("cos(")) {
-            return std::cos(radians(argument()));
+            return cosine(radians(argument()));
         }
         if (take("tan(")) {
             const double x = argument();
@@ -149,7 +229,7 @@ private:
             if (std::fmod(std::fabs(x), 180.0) == 90.0) {
                 throw FormatError("Undefined tangent");
             }
-            return std::tan(radians(x));
+            return tangent(radians(x));
         }
         if (take("log(")) {
             return std::log(argument()) / ln10;
