@@ -1,4 +1,5 @@
 #include "calculators/fertilizer.h"
+#include "calculators/step_text.h"
 
 #include <cmath>
 
@@ -24,10 +25,6 @@ constexpr double potassiumPerPotash = 0.830147;
 
 bool validPercent(double percent) {
     return std::isfinite(percent) && percent >= 0 && percent <= 100;
-}
-
-std::string in(const Quantity& q, Unit unit, int digits) {
-    return fixedText(q.to(unit).value(), digits);
 }
 
 std::string symbol(const Quantity& q) {
@@ -177,8 +174,8 @@ CalculationResult nutrientApplicationRate(const Quantity& productMass, const Qua
     return {"Label nutrient application rate",
             rate,
             "Rate = product mass × label %/100 ÷ treated area",
-            {"Product = " + in(productMass, Unit::pound, 3) + " lb",
-             "Area = " + in(appliedArea, Unit::squareFoot, 2) + " ft²",
+            {"Product = " + fixedIn(productMass, Unit::pound, 3) + " lb",
+             "Area = " + fixedIn(appliedArea, Unit::squareFoot, 2) + " ft²",
              "Label nutrient label concentration = " + plainNumberText(labelPercent) + "%",
              "Nutrient = " + fixedText(nutrientKg / 0.45359237, 4) + " lb",
              "Rate = " + fixedText(rate.value(), 4) + " lb/1000 ft²"},
@@ -202,9 +199,9 @@ CalculationResult spreaderApplicationRate(const Quantity& dispensedMass,
     return {"Granular spreader application rate",
             rate,
             "Rate = mass dispensed / (effective swath width × travel distance)",
-            {"Mass dispensed: " + in(dispensedMass, Unit::pound, 4) + " lb",
-             "Effective width: " + in(effectiveSwathWidth, Unit::foot, 3) + " ft",
-             "Distance: " + in(traveledDistance, Unit::foot, 3) + " ft",
+            {"Mass dispensed: " + fixedIn(dispensedMass, Unit::pound, 4) + " lb",
+             "Effective width: " + fixedIn(effectiveSwathWidth, Unit::foot, 3) + " ft",
+             "Distance: " + fixedIn(traveledDistance, Unit::foot, 3) + " ft",
              "Area covered: " + fixedText(covered / 0.09290304, 2) + " ft²",
              "Application: " + fixedText(rate.value(), 4) + " lb/1000 ft²"},
             {"Effective swath width should come from field calibration for this material.",
@@ -224,8 +221,8 @@ CalculationResult dissolvedMassConcentration(const Quantity& soluteMass,
     return {"Dissolved mass concentration",
             concentration,
             "Concentration (mg/L) = solute mass (mg) / final solution volume (L)",
-            {"Solute mass: " + in(soluteMass, Unit::milligram, 3) + " mg",
-             "Final solution volume: " + in(finalSolutionVolume, Unit::liter, 3) + " L",
+            {"Solute mass: " + fixedIn(soluteMass, Unit::milligram, 3) + " mg",
+             "Final solution volume: " + fixedIn(finalSolutionVolume, Unit::liter, 3) + " L",
              "Concentration: " + fixedText(concentration.value(), 3) + " mg/L"},
             {"mg/L is not always numerically equal to mass-based ppm.",
              "ppm ≈ mg/L only for dilute water-like solutions near 1 kg/L density.",
@@ -248,9 +245,9 @@ CalculationResult dilution(const Quantity& stockConcentration, const Quantity& s
     return {"Diluted nutrient concentration",
             c2,
             "C₂ = C₁ × V₁ / V₂",
-            {"C₁ = " + in(stockConcentration, Unit::milligramPerLiter, 3) + " mg/L",
-             "V₁ = " + in(stockVolume, Unit::liter, 3) + " L",
-             "V₂ = " + in(finalVolume, Unit::liter, 3) + " L",
+            {"C₁ = " + fixedIn(stockConcentration, Unit::milligramPerLiter, 3) + " mg/L",
+             "V₁ = " + fixedIn(stockVolume, Unit::liter, 3) + " L",
+             "V₂ = " + fixedIn(finalVolume, Unit::liter, 3) + " L",
              "C₂ = " + fixedText(c2.value(), 3) + " mg/L"},
             {"Perfect mixing and no solute loss or chemical reaction.",
              "Use actual final solution volume; mg/L is not necessarily mass-based ppm."}};
@@ -273,12 +270,12 @@ CalculationResult nutrientSolutionFromProduct(const Quantity& productMass, doubl
     return {name + " solution concentration",
             concentration,
             "mg/L = product mass × label %/100 × basis factor ÷ final volume",
-            {"Product mass = " + in(productMass, Unit::gram, 4) + " g",
+            {"Product mass = " + fixedIn(productMass, Unit::gram, 4) + " g",
              name + " label entry = " + plainNumberText(labelPercent) +
                  "%; basis factor = " + plainNumberText(basisFactor),
              "Dissolved " + name + " = " +
-                 in(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3) + " mg",
-             "Final volume = " + in(finalSolutionVolume, Unit::liter, 3) + " L",
+                 fixedIn(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3) + " mg",
+             "Final volume = " + fixedIn(finalSolutionVolume, Unit::liter, 3) + " L",
              "Concentration = " + fixedText(concentration.value(), 3) + " mg/L"},
             {"Assumes the selected labeled nutrient fully dissolves and remains in solution.",
              "Actual solubility, nutrient speciation and product impurities are not modeled.",

@@ -1,4 +1,5 @@
 #include "calculators/irrigation.h"
+#include "calculators/step_text.h"
 
 #include <cmath>
 
@@ -24,10 +25,6 @@ constexpr double standardGravity = 9.80665;
 constexpr double waterWeightDensity = 9788.99803;
 constexpr double pi = 3.141592653589793;
 
-std::string in(const Quantity& q, Unit unit, int digits) {
-    return fixedText(q.to(unit).value(), digits);
-}
-
 }  // namespace
 
 namespace IrrigationCalculators {
@@ -43,8 +40,8 @@ CalculationResult precipitationRate(const Quantity& totalHeadFlow, const Quantit
     return {"Average irrigation precipitation rate",
             rate,
             "Precipitation = total flow / wetted area",
-            {"Total head flow: " + in(totalHeadFlow, Unit::gallonPerMinute, 4) + " GPM",
-             "Area: " + in(irrigatedArea, Unit::squareFoot, 2) + " ft²",
+            {"Total head flow: " + fixedIn(totalHeadFlow, Unit::gallonPerMinute, 4) + " GPM",
+             "Area: " + fixedIn(irrigatedArea, Unit::squareFoot, 2) + " ft²",
              "Average precipitation: " + fixedText(rate.value(), 4) + " in/hr"},
             {"Represents area-average applied depth, not distribution uniformity.",
              "Does not account for runoff, wind, or infiltration."}};
@@ -60,8 +57,8 @@ CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
     return {"Water used",
             volume,
             "Volume = flow rate × time",
-            {"Flow rate: " + in(flowRate, Unit::gallonPerMinute, 4) + " GPM",
-             "Runtime: " + in(runTime, Unit::minute, 4) + " minutes",
+            {"Flow rate: " + fixedIn(flowRate, Unit::gallonPerMinute, 4) + " GPM",
+             "Runtime: " + fixedIn(runTime, Unit::minute, 4) + " minutes",
              "Water used: " + fixedText(volume.value(), 4) + " US gal"},
             {}};
 }
@@ -99,9 +96,9 @@ CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
     return {"Hazen–Williams friction loss",
             loss,
             "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
-            {"Pipe length: " + in(pipeLength, Unit::foot, 3) + " ft",
-             "Inside diameter: " + in(insideDiameter, Unit::inch, 3) + " in",
-             "Water flow: " + in(flowRate, Unit::gallonPerMinute, 3) + " GPM",
+            {"Pipe length: " + fixedIn(pipeLength, Unit::foot, 3) + " ft",
+             "Inside diameter: " + fixedIn(insideDiameter, Unit::inch, 3) + " in",
+             "Water flow: " + fixedIn(flowRate, Unit::gallonPerMinute, 3) + " GPM",
              "Hazen–Williams C: " + core::plainNumberText(c),
              "Calculated head loss: " + fixedText(headLoss, 4) + " m",
              "Friction pressure loss: " + fixedText(loss.value(), 4) + " psi"},
@@ -123,8 +120,8 @@ CalculationResult pipeVelocity(const Quantity& flowRate, const Quantity& insideD
     return {"Pipe water velocity",
             velocity,
             "v = Q / (πd²/4)",
-            {"Flow: " + in(flowRate, Unit::gallonPerMinute, 4) + " GPM",
-             "Actual internal diameter: " + in(insideDiameter, Unit::inch, 4) + " in",
+            {"Flow: " + fixedIn(flowRate, Unit::gallonPerMinute, 4) + " GPM",
+             "Actual internal diameter: " + fixedIn(insideDiameter, Unit::inch, 4) + " in",
              "Pipe cross-sectional area: " + fixedText(area, 7) + " m²",
              "Velocity: " + fixedText(velocity.value(), 4) + " ft/s"},
             {"Uses actual pipe inside diameter, not nominal pipe size."}};
@@ -141,9 +138,10 @@ CalculationResult pressureAfterElevation(const Quantity& sourcePressure,
         "Pressure after elevation change",
         result,
         "P₂ = P₁ − ρgΔh",
-        {"Starting pressure: " + in(sourcePressure, Unit::psi, 4) + " psi",
-         "Elevation gain: " + in(elevationGain, Unit::foot, 4) + " ft (negative is downhill)",
-         "Elevation pressure change: " + in(Quantity(change, Unit::pascal), Unit::psi, 4) + " psi",
+        {"Starting pressure: " + fixedIn(sourcePressure, Unit::psi, 4) + " psi",
+         "Elevation gain: " + fixedIn(elevationGain, Unit::foot, 4) + " ft (negative is downhill)",
+         "Elevation pressure change: " + fixedIn(Quantity(change, Unit::pascal), Unit::psi, 4) +
+             " psi",
          "Result: " + fixedText(result.value(), 4) + " " +
              std::string(core::symbolOf(result.unit()))},
         {"Static pressure contribution only; ignores friction, pumps, and water velocity.",

@@ -1,4 +1,5 @@
 #include "calculators/landscape.h"
+#include "calculators/step_text.h"
 
 #include "calculators/catalog.h"
 #include "core/errors.h"
@@ -13,14 +14,6 @@ using core::fixedText;
 using core::Quantity;
 using core::Unit;
 
-namespace {
-
-std::string in(const Quantity& q, Unit unit, int digits) {
-    return fixedText(q.to(unit).value(), digits);
-}
-
-}  // namespace
-
 namespace LandscapeCalculators {
 
 CalculationResult slope(const Quantity& rise, const Quantity& horizontalRun) {
@@ -34,8 +27,8 @@ CalculationResult slope(const Quantity& rise, const Quantity& horizontalRun) {
     return {"Slope or grade",
             grade,
             "Grade (%) = 100 × rise / horizontal run",
-            {"Rise: " + in(rise, Unit::foot, 4) + " ft",
-             "Horizontal run: " + in(horizontalRun, Unit::foot, 4) + " ft",
+            {"Rise: " + fixedIn(rise, Unit::foot, 4) + " ft",
+             "Horizontal run: " + fixedIn(horizontalRun, Unit::foot, 4) + " ft",
              "Grade: " + fixedText(grade.value(), 3) + "%"},
             {"Run must be the horizontal distance, not slope length."}};
 }
@@ -50,8 +43,8 @@ CalculationResult materialWeight(const Quantity& volume, const Quantity& bulkDen
     return {"Estimated material weight",
             weight,
             "Mass = volume × bulk density",
-            {"Volume = " + in(volume, Unit::cubicYard, 4) + " yd³",
-             "Bulk density = " + in(bulkDensity, Unit::poundPerCubicYard, 2) + " lb/yd³",
+            {"Volume = " + fixedIn(volume, Unit::cubicYard, 4) + " yd³",
+             "Bulk density = " + fixedIn(bulkDensity, Unit::poundPerCubicYard, 2) + " lb/yd³",
              "Estimated weight = " + fixedText(weight.value(), 3) + " lb"},
             {"Bulk density must be measured or provided by the user for this material.",
              "Moisture and compaction can substantially affect material weight."}};
@@ -67,8 +60,8 @@ CalculationResult materialVolume(const Quantity& area, const Quantity& depth) {
     return {"Material volume",
             volume,
             "V = area × uniform depth",
-            {"Area = " + in(area, Unit::squareFoot, 3) + " ft²",
-             "Depth = " + in(depth, Unit::inch, 3) + " in",
+            {"Area = " + fixedIn(area, Unit::squareFoot, 3) + " ft²",
+             "Depth = " + fixedIn(depth, Unit::inch, 3) + " in",
              "Volume = " + fixedText(volume.value(), 4) + " yd³"},
             {"Assumes a uniform layer; does not include compaction or overage."}};
 }
@@ -83,7 +76,7 @@ CalculationResult circleArea(const Quantity& radius) {
     return {"Circle area",
             area,
             "A = πr²",
-            {"Radius = " + in(radius, Unit::foot, 4) + " ft",
+            {"Radius = " + fixedIn(radius, Unit::foot, 4) + " ft",
              "Area = " + fixedText(area.value(), 4) + " ft²"},
             {}};
 }
@@ -98,7 +91,7 @@ CalculationResult rectangleArea(const Quantity& length, const Quantity& width) {
     return {"Rectangle area",
             area,
             "A = length × width",
-            {in(length, Unit::foot, 4) + " ft × " + in(width, Unit::foot, 4) + " ft",
+            {fixedIn(length, Unit::foot, 4) + " ft × " + fixedIn(width, Unit::foot, 4) + " ft",
              "Area = " + fixedText(area.value(), 4) + " ft²"},
             {}};
 }
