@@ -42,19 +42,25 @@ public:
         if (const char* old = getenv("TZ")) {
             old_ = old;
         }
-        setenv("TZ", zone, 1);
-        tzset();
+        setZone(zone);
     }
-    ~ScopedTimeZone() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
+    ~ScopedTimeZone() { setZone(old_ ? old_->c_str() : nullptr); }
+
+private:
+    static void setZone(const char* zone) {
+#ifdef _WIN32
+        _putenv_s("TZ", zone == nullptr ? "" : zone);
+        _tzset();
+#else
+        if (zone != nullptr) {
+            setenv("TZ", zone, 1);
         } else {
             unsetenv("TZ");
         }
         tzset();
+#endif
     }
 
-private:
     std::optional<std::string> old_;
 };
 
