@@ -4,35 +4,19 @@
 
 #include "calculators/catalog.h"
 #include "core/errors.h"
+#include "entry_runner.h"
 
 namespace plotwright::calculators {
 namespace {
 
 using core::Quantity;
 using core::Unit;
+using testing::errorOf;
 namespace L = LandscapeCalculators;
 
 core::CalculationResult runDefault(const std::string& title,
-                                   std::map<std::string, double> overrides = {}) {
-    auto entry = findCalculator("Landscape/" + title);
-    EXPECT_TRUE(entry) << title;
-    ComputeInputs in;
-    for (const auto& input : entry->calculator->inputs) {
-        in[input.key] = std::stod(input.defaultText);
-    }
-    for (const auto& [k, v] : overrides) {
-        in[k] = v;
-    }
-    return entry->calculator->compute(in);
-}
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const core::ArgumentError& e) {
-        return e.what();
-    }
-    return "<no error>";
+                                   const std::map<std::string, double>& overrides = {}) {
+    return testing::runEntry("Landscape/" + title, overrides);
 }
 
 TEST(Landscape, DefaultsGiveTheirFigures) {

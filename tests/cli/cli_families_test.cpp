@@ -7,22 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 
 namespace plotwright::cli {
 namespace {
 
-struct Run {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testing::Run;
+using testing::run;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

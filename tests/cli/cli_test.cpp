@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_run.h"
 
 #include <sstream>
 
@@ -8,18 +9,7 @@
 namespace plotwright::cli {
 namespace {
 
-struct Run {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Run run(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testing::run;
 
 TEST(Cli, ListShowsSectionsIdsAndInputs) {
     auto r = run({"list"});
