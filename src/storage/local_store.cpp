@@ -34,6 +34,13 @@ LocalData LocalStore::readDocument(const fs::path& path) const {
     return decodeDocument(fileSystem_->readFile(path));
 }
 
+LocalData LocalStore::readActive(bool activeExists) const {
+    if (!activeExists) {
+        throw core::FormatError("Active file missing");
+    }
+    return readDocument(activePath());
+}
+
 namespace {
 
 // Runs read and, when it fails because the file is missing, damaged, of another format or
@@ -64,32 +71,26 @@ LocalData LocalStore::load() {
     if (!hasActive && !hasBackup) {
         return LocalData();
     }
-    return readOr(
-        [&] {
-            if (!hasActive) {
-                throw core::FormatError("Active file missing");
-            }
-            return readDocument(activePath());
-        },
-        [&](std::exception_ptr failure) {
-            if (!hasBackup) {
-                std::rethrow_exception(failure);
-            }
-            LocalData restored = readDocument(backupPath());
-            if (hasActive) {
-                // Set the unreadable file aside under a name nothing else uses; it is never
-                // deleted or overwritten.
-                long long micros = microsSinceEpoch(clock_());
-                while (fileSystem_->exists(corruptPath(micros))) {
-                    ++micros;
-                }
-                fileSystem_->rename(activePath(), corruptPath(micros));
-            }
-            fileSystem_->rename(backupPath(), activePath());
-            fileSystem_->syncDirectory(directory_);
-            restoredFromBackup_ = true;
-            return restored;
-        });
+    return readOr([&] { return readActive(hasActive); },
+                  [&](std::exception_ptr failure) {
+                      if (!hasBackup) {
+                          std::rethrow_exception(failure);
+                      }
+                      LocalData restored = readDocument(backupPath());
+                      if (hasActive) {
+                          // Set the unreadable file aside under a name nothing else uses; it is
+                          // never deleted or overwritten.
+                          long long micros = microsSinceEpoch(clock_());
+                          while (fileSystem_->exists(corruptPath(micros))) {
+                              ++micros;
+                          }
+                          fileSystem_->rename(activePath(), corruptPath(micros));
+                      }
+                      fileSystem_->rename(backupPath(), activePath());
+                      fileSystem_->syncDirectory(directory_);
+                      restoredFromBackup_ = true;
+                      return restored;
+                  });
 }
 
 LocalStore::Snapshot LocalStore::read() const {
@@ -99,25 +100,19 @@ LocalStore::Snapshot LocalStore::read() const {
         return Snapshot{};
     }
     Snapshot snapshot;
-    snapshot.data = readOr(
-        [&] {
-            if (!hasActive) {
-                throw core::FormatError("Active file missing");
-            }
-            return readDocument(activePath());
-        },
-        [&](std::exception_ptr failure) {
-            if (!hasBackup) {
-                std::rethrow_exception(failure);
-            }
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& e) {
-                snapshot.activeError = e.what();
-            }
-            snapshot.fromBackup = true;
-            return readDocument(backupPath());
-        });
+    snapshot.data = readOr([&] { return readActive(hasActive); },
+                           [&](std::exception_ptr failure) {
+                               if (!hasBackup) {
+                                   std::rethrow_exception(failure);
+                               }
+                               try {
+                                   std::rethrow_exception(failure);
+                               } catch (const std::exception& e) {
+                                   snapshot.activeError = e.what();
+                               }
+                               snapshot.fromBackup = true;
+                               return readDocument(backupPath());
+                           });
     return snapshot;
 }
 

@@ -60,6 +60,8 @@ public:
 
 private:
     LocalData readDocument(const std::filesystem::path& path) const;
+    // The main file's document; a missing main file is the format error "Active file missing".
+    LocalData readActive(bool activeExists) const;
 
     std::filesystem::path directory_;
     std::shared_ptr<FileSystem> fileSystem_;
