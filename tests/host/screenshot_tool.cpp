@@ -1,9 +1,7 @@
 // Writes a PNG of every home page (and the saved calculations page) at 1280×720 and at 700×900,
 // for scripts/screenshot.sh. Usage: plotwright-screenshots <program dir> <output dir>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -11,42 +9,11 @@
 #include <cstdio>
 
 #include "host/host_window.h"
+#include "host/screenshot_support.h"
 
-namespace {
-
-void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-bool save(QQuickWindow& window, const QString& path) {
-    settle(400);
-    const QImage image = window.grabWindow();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
-// Pages are loaded items, so they are found through the visual tree rather than QObject children.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
+using plotwright::screenshots::findItem;
+using plotwright::screenshots::save;
+using plotwright::screenshots::settle;
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
@@ -82,11 +49,13 @@ int main(int argc, char** argv) {
                                     .arg(size.width())
                                     .arg(size.height()));
         }
-        // The result card of a calculation and the error card of a bad field, on the Landscape page.
+        // The result card of a calculation and the error card of a bad field, on the Landscape
+        // page.
         home->setProperty("selectedIndex", 1);
         settle(200);
         auto* landscape = findItem(window->contentItem(), QStringLiteral("page-Landscape Design"));
-        auto* calculate = landscape == nullptr ? nullptr : findItem(landscape, QStringLiteral("calculateButton"));
+        auto* calculate =
+            landscape == nullptr ? nullptr : findItem(landscape, QStringLiteral("calculateButton"));
         if (calculate != nullptr) {
             QMetaObject::invokeMethod(calculate, "clicked");
             ok &= save(*window, QStringLiteral("%1/landscape-result-%2x%3.png")

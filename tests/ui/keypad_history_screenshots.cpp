@@ -2,9 +2,7 @@
 // calculations page (an expanded card, the clear confirmation) at 1280×720 and 700×900, for
 // scripts/screenshot.sh. Usage: plotwright-keypad-history-screenshots <program dir> <output dir>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -12,45 +10,18 @@
 #include <cstdio>
 
 #include "host/host_window.h"
+#include "host/screenshot_support.h"
 
 namespace {
 
-void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-bool save(QQuickWindow& window, const QString& path) {
-    settle(400);
-    const QImage image = window.grabWindow();
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+using plotwright::screenshots::findItem;
+using plotwright::screenshots::save;
+using plotwright::screenshots::settle;
 
 void pressKeys(QObject* keypadModel, const QStringList& labels) {
     for (const QString& label : labels) {
         QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
     }
-}
-
-// Pages created by a Loader are not object children of the window: search the item tree.
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // Scrolls a page's Flickable to its end, so the lowest rows show.
