@@ -8,47 +8,6 @@
 namespace plotwright::core {
 namespace {
 
-void writeString(const std::string& text, std::string& out) {
-    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    out.push_back('"');
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[byte >> 4]);
-                    out.push_back(hex[byte & 0xF]);
-                } else {
-                    out.push_back(c);
-                }
-        }
-    }
-    out.push_back('"');
-}
-
 void write(const nlohmann::ordered_json& value, std::string& out) {
     using T = nlohmann::ordered_json::value_t;
     switch (value.type()) {
@@ -72,7 +31,7 @@ void write(const nlohmann::ordered_json& value, std::string& out) {
             break;
         }
         case T::string:
-            writeString(value.get_ref<const std::string&>(), out);
+            appendJsonString(out, value.get_ref<const std::string&>());
             break;
         case T::array: {
             out.push_back('[');
@@ -95,7 +54,7 @@ void write(const nlohmann::ordered_json& value, std::string& out) {
                     out.push_back(',');
                 }
                 first = false;
-                writeString(key, out);
+                appendJsonString(out, key);
                 out.push_back(':');
                 write(element, out);
             }
@@ -116,10 +75,49 @@ std::string writeJson(const nlohmann::ordered_json& value) {
     return out;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out;
-    writeString(text, out);
-    return out;
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+    out.push_back('"');
+    // Copies runs that need no escaping in one piece.
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(text.substr(plainStart, i - plainStart));
+        plainStart = i + 1;
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out.push_back(hex[byte >> 4]);
+                out.push_back(hex[byte & 0xF]);
+        }
+    }
+    out.append(text.substr(plainStart));
+    out.push_back('"');
 }
 
 }  // namespace plotwright::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ namespace plotwright::core {
 // non-ASCII left as UTF-8, only quotes, backslashes and control characters escaped.
 std::string writeJson(const nlohmann::ordered_json& value);
 
-// A JSON string literal for text.
-std::string jsonString(const std::string& text);
+// Appends the JSON string literal for text to out (for writers that build text directly).
+void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace plotwright::core

@@ -1,8 +1,7 @@
 #include "storage/document_text.h"
 
-#include <array>
-
 #include "core/errors.h"
+#include "core/json_text.h"
 #include "core/number_text.h"
 
 namespace plotwright::storage {
@@ -17,49 +16,7 @@ public:
 
     void raw(std::string_view text) { out_.append(text); }
 
-    void string(std::string_view text) {
-        static constexpr std::array<char, 16> hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                     '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-        out_.push_back('"');
-        std::size_t plainStart = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte >= 0x20 && byte != '"' && byte != '\\') {
-                continue;
-            }
-            out_.append(text.substr(plainStart, i - plainStart));
-            plainStart = i + 1;
-            switch (byte) {
-                case '"':
-                    out_ += "\\\"";
-                    break;
-                case '\\':
-                    out_ += "\\\\";
-                    break;
-                case '\b':
-                    out_ += "\\b";
-                    break;
-                case '\f':
-                    out_ += "\\f";
-                    break;
-                case '\n':
-                    out_ += "\\n";
-                    break;
-                case '\r':
-                    out_ += "\\r";
-                    break;
-                case '\t':
-                    out_ += "\\t";
-                    break;
-                default:
-                    out_ += "\\u00";
-                    out_.push_back(hex[byte >> 4]);
-                    out_.push_back(hex[byte & 0xF]);
-            }
-        }
-        out_.append(text.substr(plainStart));
-        out_.push_back('"');
-    }
+    void string(std::string_view text) { core::appendJsonString(out_, text); }
 
     void key(std::string_view name) {
         string(name);
