@@ -7,18 +7,18 @@
 #include "storage/executor.h"
 #include "storage/file_system.h"
 #include "storage/local_store.h"
-#include "ui/basic_keypad.h"
+#include "ui/basic_keypad_view_model.h"
 #include "ui/local_data_model.h"
 #include "ui_test_support.h"
 
-using plotwright::ui::BasicKeypadModel;
+using plotwright::ui::BasicKeypadViewModel;
 using plotwright::ui::LocalDataModel;
 namespace storage = plotwright::storage;
 
 namespace {
 
 // Space-separated key labels, so a table row reads like the keys pressed.
-void pressAll(BasicKeypadModel& keypad, const QString& keys) {
+void pressAll(BasicKeypadViewModel& keypad, const QString& keys) {
     for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         keypad.press(key);
     }
@@ -36,7 +36,7 @@ class BasicKeypadTest : public QObject {
 
 private slots:
     void startsEmpty() {
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         QCOMPARE(keypad.displayText(), QStringLiteral("0"));
         QCOMPARE(keypad.expression(), QString());
         QCOMPARE(keypad.previousLine(), QString());
@@ -263,7 +263,7 @@ private slots:
 
     void press() {
         QFETCH(QString, keys);
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         pressAll(keypad, keys);
         QTEST(keypad.displayText(), "display");
         QTEST(keypad.previousLine(), "previous");
@@ -349,11 +349,11 @@ private slots:
 
     void toggledSign() {
         QFETCH(QString, before);
-        QTEST(QString::fromStdString(BasicKeypadModel::toggledSign(before.toStdString())), "after");
+        QTEST(QString::fromStdString(BasicKeypadViewModel::toggledSign(before.toStdString())), "after");
     }
 
     void lengthLimit() {
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         for (int i = 0; i < 252; ++i) {
             keypad.press(QStringLiteral("1"));
         }
@@ -388,7 +388,7 @@ private slots:
     }
 
     void lengthLimitAfterResult() {
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         pressAll(keypad, QStringLiteral("1 ÷ 3 ="));
         const QString result = keypad.expression();
         // A digit starts a new expression, so the result's length does not count.
@@ -453,11 +453,11 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, text);
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         keypad.setActive(true);
         pressAll(keypad, QStringLiteral("1 2"));
         keypad.setActive(active);
-        QSignalSpy changes(&keypad, &BasicKeypadModel::keypadChanged);
+        QSignalSpy changes(&keypad, &BasicKeypadViewModel::keypadChanged);
         QTEST(keypad.handleKey(key, modifiers, text), "handled");
         QTEST(keypad.expression(), "expression");
         QFETCH(bool, handled);
@@ -465,7 +465,7 @@ private slots:
     }
 
     void equalsAfterEnterEvaluates() {
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         keypad.setActive(true);
         for (const char* character : {"7", "*", "6"}) {
             QVERIFY(keypad.handleKey(0, Qt::NoModifier, QString::fromLatin1(character)));
@@ -476,8 +476,8 @@ private slots:
     }
 
     void scientificToggle() {
-        BasicKeypadModel keypad;
-        QSignalSpy changes(&keypad, &BasicKeypadModel::scientificChanged);
+        BasicKeypadViewModel keypad;
+        QSignalSpy changes(&keypad, &BasicKeypadViewModel::scientificChanged);
         QCOMPARE(keypad.scientificToggleText(), QStringLiteral("Expand scientific mode"));
         keypad.setScientific(true);
         QCOMPARE(keypad.scientificToggleText(), QStringLiteral("Hide scientific mode"));
@@ -488,7 +488,7 @@ private slots:
     void recordsEachEvaluationOnce() {
         plotwright::ui::testing::ControllerHarness store;
         store.load();
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         keypad.setController(store.model.get());
         QVERIFY(!keypad.historyUnavailable());
 
@@ -518,9 +518,9 @@ private slots:
 
     void notRecordedUntilReady() {
         plotwright::ui::testing::ControllerHarness store;
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         keypad.setController(store.model.get());
-        QSignalSpy storageChanges(&keypad, &BasicKeypadModel::storageChanged);
+        QSignalSpy storageChanges(&keypad, &BasicKeypadViewModel::storageChanged);
         QVERIFY(keypad.historyUnavailable());
 
         pressAll(keypad, QStringLiteral("2 + 2 ="));
@@ -545,7 +545,7 @@ private slots:
         LocalDataModel model(executor, []() -> std::unique_ptr<storage::LocalStore> {
             throw storage::FileError("Cannot read state_v1.json: Permission denied", 13);
         });
-        BasicKeypadModel keypad;
+        BasicKeypadViewModel keypad;
         keypad.setController(&model);
         model.initialize();
         executor.runAll();

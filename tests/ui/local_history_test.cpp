@@ -10,11 +10,11 @@
 #include "storage/local_data.h"
 #include "storage/saved_calculation.h"
 #include "storage/time_text.h"
-#include "ui/local_history.h"
+#include "ui/local_history_view_model.h"
 #include "ui_test_support.h"
 
 using plotwright::ui::LocalHistoryEntries;
-using plotwright::ui::LocalHistoryModel;
+using plotwright::ui::LocalHistoryViewModel;
 using plotwright::ui::testing::ControllerHarness;
 namespace storage = plotwright::storage;
 
@@ -100,7 +100,7 @@ private slots:
             {.history =
                  storage::LocalData::History{entry("a"), entry("b", "2025-03-07T15:05:00Z", {})}}));
         harness.load();
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         const LocalHistoryEntries& cards = *history.entries();
         QCOMPARE(cards.rowCount(), 2);
@@ -125,7 +125,7 @@ private slots:
     void deletionKeepsCardsAboveAndCollapsesCardsBelow() {
         ControllerHarness harness;
         seedAndLoad(harness, {"a", "b", "c", "d"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         auto& cards = *history.entries();
         for (int row : {0, 2, 3}) {
@@ -158,7 +158,7 @@ private slots:
     void newEntryMovesEveryCardAndCollapsesThem() {
         ControllerHarness harness;
         seedAndLoad(harness, {"a", "b"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         history.toggle(0);
         history.toggle(1);
@@ -176,7 +176,7 @@ private slots:
     void otherChangesKeepTheExpandedState() {
         ControllerHarness harness;
         seedAndLoad(harness, {"a", "b"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         history.toggle(1);
         QSignalSpy reset(history.entries(), &QAbstractItemModel::modelReset);
@@ -192,7 +192,7 @@ private slots:
         // Documents from elsewhere may repeat an id; deleting it removes every such entry.
         ControllerHarness harness;
         seedAndLoad(harness, {"x", "x", "y", "z"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         history.toggle(1);
         QCOMPARE(expandedRows(*history.entries()), (QList<bool>{false, true, false, false}));
@@ -206,10 +206,10 @@ private slots:
     void deletingTheLastEntryEmptiesThePage() {
         ControllerHarness harness;
         seedAndLoad(harness, {"only"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         QVERIFY(!history.empty());
-        QSignalSpy changes(&history, &LocalHistoryModel::historyChanged);
+        QSignalSpy changes(&history, &LocalHistoryViewModel::historyChanged);
         history.deleteEntry(0);
         QVERIFY(history.empty());
         QCOMPARE(changes.count(), 1);
@@ -222,7 +222,7 @@ private slots:
     void clearHistoryEmptiesEverything() {
         ControllerHarness harness;
         seedAndLoad(harness, {"a", "b", "c"});
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.setController(harness.model.get());
         history.clearHistory();
         QVERIFY(history.empty());
@@ -232,7 +232,7 @@ private slots:
     }
 
     void withoutControllerIsEmpty() {
-        LocalHistoryModel history;
+        LocalHistoryViewModel history;
         history.toggle(0);
         history.deleteEntry(0);
         history.clearHistory();

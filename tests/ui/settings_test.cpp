@@ -2,10 +2,10 @@
 #include <QtTest>
 #include <fstream>
 
-#include "ui/settings_page.h"
+#include "ui/settings_view_model.h"
 #include "ui_test_support.h"
 
-using plotwright::ui::SettingsPage;
+using plotwright::ui::SettingsViewModel;
 using plotwright::ui::testing::ControllerHarness;
 
 class SettingsTest : public QObject {
@@ -14,7 +14,7 @@ class SettingsTest : public QObject {
 private slots:
     void loadingThenLoaded() {
         ControllerHarness harness;
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
         QVERIFY(page.statusVisible());
         QCOMPARE(page.statusText(), QString("Loading local storage..."));
@@ -32,7 +32,7 @@ private slots:
     void storageUnavailableKeepsControlsOff() {
         ControllerHarness harness;
         std::ofstream(harness.folder.filePath("state_v1.json").toStdString()) << "{ damaged";
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
         harness.load();
         QVERIFY(!page.ready());
@@ -48,7 +48,7 @@ private slots:
         harness.seed(
             plotwright::storage::LocalData().copyWith({.decimals = 6}));  // first becomes backup
         std::ofstream(harness.folder.filePath("state_v1.json").toStdString()) << "not json";
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
         harness.load();
         QCOMPARE(page.statusText(),
@@ -62,9 +62,9 @@ private slots:
     void unknownStoredThemeShowsGreenAndStaysStored() {
         ControllerHarness harness;
         harness.seed(plotwright::storage::LocalData().copyWith({.themeName = std::string("Teal")}));
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
-        QSignalSpy recreated(&page, &SettingsPage::themeChanged);
+        QSignalSpy recreated(&page, &SettingsViewModel::themeChanged);
         harness.load();
         QCOMPARE(recreated.count(), 1);
         QCOMPARE(page.themeIndex(), 0);
@@ -75,10 +75,10 @@ private slots:
     }
 
     void choicesOffered() {
-        QCOMPARE(SettingsPage::themeNames(),
+        QCOMPARE(SettingsViewModel::themeNames(),
                  (QStringList{"Green", "Blue", "Purple", "Orange", "Red", "Gray"}));
-        QCOMPARE(SettingsPage::decimalsLabels(), (QStringList{"0", "2", "3", "4", "6"}));
-        const QVariantList groups = SettingsPage::groups();
+        QCOMPARE(SettingsViewModel::decimalsLabels(), (QStringList{"0", "2", "3", "4", "6"}));
+        const QVariantList groups = SettingsViewModel::groups();
         QCOMPARE(groups.size(), 3);
         QStringList titles;
         QList<int> counts;
@@ -96,7 +96,7 @@ private slots:
     void switchesHideAndShowById() {
         ControllerHarness harness;
         harness.load();
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
         const QString id = "Fertilizer/Granular spreader application";
         QVERIFY(page.isCalculatorVisible(id));
@@ -110,9 +110,9 @@ private slots:
     void decimalsFromAnotherScreenRecreateTheDropDown() {
         ControllerHarness harness;
         harness.load();
-        SettingsPage page;
+        SettingsViewModel page;
         page.setController(harness.model.get());
-        QSignalSpy recreated(&page, &SettingsPage::decimalsChanged);
+        QSignalSpy recreated(&page, &SettingsViewModel::decimalsChanged);
         harness.model->setDecimals(0);
         QCOMPARE(recreated.count(), 1);
         QCOMPARE(page.decimalsIndex(), 0);

@@ -2,11 +2,11 @@
 #include <QtTest>
 
 #include "calculators/catalog.h"
-#include "ui/calculator_workbench.h"
+#include "ui/calculator_workbench_view_model.h"
 #include "ui/sign_button.h"
 #include "ui_test_support.h"
 
-using plotwright::ui::CalculatorWorkbench;
+using plotwright::ui::CalculatorWorkbenchViewModel;
 using plotwright::ui::testing::ControllerHarness;
 
 namespace {
@@ -16,7 +16,7 @@ constexpr int landscape = 1;
 constexpr int slope = 5;
 constexpr int materialVolume = 2;
 
-int inputIndex(const CalculatorWorkbench& workbench, const QString& key) {
+int inputIndex(const CalculatorWorkbenchViewModel& workbench, const QString& key) {
     const QVariantList fields = workbench.fields();
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].toMap().value("key").toString() == key) {
@@ -51,7 +51,7 @@ private slots:
     void fieldReading() {
         QFETCH(QString, rise);
         QFETCH(bool, accepted);
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
         workbench.setFieldText(inputIndex(workbench, "rise"), rise);
@@ -62,7 +62,7 @@ private slots:
     }
 
     void onlyTheFirstInvalidFieldIsNamed() {
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
         workbench.setFieldText(0, "x");
@@ -74,7 +74,7 @@ private slots:
     void argumentErrorShowsItsMessageAndRecordsNothing() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
@@ -90,7 +90,7 @@ private slots:
     void recordsTheCalculationWithItsInputLines() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(materialVolume);
@@ -111,7 +111,7 @@ private slots:
     void inputWithoutUnitEndsWithItsNumber() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(irrigation);
         workbench.loadCalculator(2);  // Hazen–Williams friction loss
@@ -123,7 +123,7 @@ private slots:
 
     void resultIsShownButNotRecordedWhileLoading() {
         ControllerHarness harness;
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         QCOMPARE(workbench.statusText(), QString("Loading local storage…"));
@@ -138,25 +138,25 @@ private slots:
     void decimalsReRenderTheShownResultOnly() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         workbench.calculate();
-        QSignalSpy rerendered(&workbench, &CalculatorWorkbench::resultTextChanged);
+        QSignalSpy rerendered(&workbench, &CalculatorWorkbenchViewModel::resultTextChanged);
         workbench.chooseDecimals(4);  // 6 dp
         QCOMPARE(workbench.decimals(), 6);
         QVERIFY(rerendered.count() > 0);
         QCOMPARE(workbench.resultText(), QString("180.000000 ft²"));
         QCOMPARE(harness.model->controller().data().history().front().result,
                  std::string("180.000 ft²"));
-        QCOMPARE(CalculatorWorkbench::decimalsLabels(),
+        QCOMPARE(CalculatorWorkbenchViewModel::decimalsLabels(),
                  (QStringList{"0 dp", "2 dp", "3 dp", "4 dp", "6 dp"}));
     }
 
     void hidingTheChosenEntrySwitchesToTheFirstVisible() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
@@ -182,7 +182,7 @@ private slots:
     void allHiddenKeepsTheStateBehindTheNotice() {
         ControllerHarness harness;
         harness.load();
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(landscape);
         workbench.setFieldText(0, "30");
@@ -205,20 +205,20 @@ private slots:
     }
 
     void signFieldsAndDedicatedScreens() {
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(irrigation);
         const QVariantList fields = workbench.fields();
         QCOMPARE(fields[0].toMap().value("signed").toBool(), false);
         QCOMPARE(fields[1].toMap().value("signed").toBool(), true);  // elevation
         workbench.loadCalculator(3);
-        QCOMPARE(workbench.screen(), QString("irrigationRun"));
+        QCOMPARE(workbench.screen(), CalculatorWorkbenchViewModel::IrrigationRun);
         QVERIFY(workbench.fields().isEmpty());
         workbench.calculate();
         QVERIFY(!workbench.hasResult());
     }
 
     void loadCalculatorResetsFieldsAndOutcome() {
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(landscape);
         workbench.setFieldText(0, "x");
         workbench.calculate();
@@ -254,7 +254,7 @@ private slots:
     }
 
     void signChangeOnEmptyRiseFailsWithItsLabel() {
-        CalculatorWorkbench workbench;
+        CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
         workbench.setFieldText(0, QString::fromStdString(plotwright::ui::signChangedText("")));

@@ -41,7 +41,7 @@ ApplicationWindow {
 
     Component {
         id: historyPage
-        LocalHistoryScreen {
+        LocalHistoryPage {
             local: app.local
             onBack: stack.pop()
         }

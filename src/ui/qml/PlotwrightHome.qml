@@ -96,13 +96,13 @@ LocalDataScope {
                 // qmllint disable unqualified
                 Component {
                     id: keypadPage
-                    BasicKeypad {
+                    BasicKeypadPage {
                         active: home.selectedIndex === pageLoader.index
                     }
                 }
                 Component {
                     id: workbenchPage
-                    CalculatorWorkbenchView {
+                    CalculatorWorkbenchPage {
                         sectionIndex: pageLoader.index
                         windowWidth: home.width
                     }
@@ -111,7 +111,7 @@ LocalDataScope {
             }
         }
 
-        SettingsPageView {
+        SettingsPage {
             objectName: "page-Settings"
         }
     }

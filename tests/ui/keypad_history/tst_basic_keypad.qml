@@ -18,14 +18,14 @@ Item {
     }
     Component {
         id: historyComponent
-        LocalHistoryModel {}
+        LocalHistoryViewModel {}
     }
     Component {
         id: scopedKeypad
         LocalDataScope {
             property alias page: keypadPage
             anchors.fill: parent
-            BasicKeypad {
+            BasicKeypadPage {
                 id: keypadPage
                 anchors.fill: parent
             }
@@ -44,7 +44,7 @@ Item {
 
     TestCase {
         id: test
-        name: "BasicKeypad"
+        name: "BasicKeypadPage"
         when: windowShown
 
         property var local

@@ -15,11 +15,11 @@ Item {
     }
     Component {
         id: historyComponent
-        LocalHistoryModel {}
+        LocalHistoryViewModel {}
     }
     Component {
         id: screenComponent
-        LocalHistoryScreen {
+        LocalHistoryPage {
             anchors.fill: parent
         }
     }
@@ -29,7 +29,7 @@ Item {
             property alias page: keypadPage
             width: 500
             height: 900
-            BasicKeypad {
+            BasicKeypadPage {
                 id: keypadPage
                 anchors.fill: parent
             }
@@ -41,7 +41,7 @@ Item {
     }
 
     TestCase {
-        name: "LocalHistoryScreen"
+        name: "LocalHistoryPage"
         when: windowShown
 
         function loadedModel() {

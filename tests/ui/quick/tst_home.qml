@@ -24,7 +24,7 @@ TestCase {
     }
     Component {
         id: looseWorkbench
-        CalculatorWorkbenchView {
+        CalculatorWorkbenchPage {
             sectionIndex: 0
             width: 400
             height: 400

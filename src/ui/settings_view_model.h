@@ -12,7 +12,7 @@ namespace plotwright::ui {
 
 // The settings screen: theme, decimal places and calculator visibility, all read from and written
 // to the controller; no state of its own.
-class SettingsPage : public plotwright::ui::ScopedViewModel {
+class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
@@ -27,7 +27,7 @@ class SettingsPage : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int revision READ revision NOTIFY storageChanged)
 
 public:
-    explicit SettingsPage(QObject* parent = nullptr);
+    explicit SettingsViewModel(QObject* parent = nullptr);
 
     bool ready() const;
     // Shown unless the controller is ready and has no status message.

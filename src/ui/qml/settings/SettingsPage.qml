@@ -4,13 +4,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Plotwright
 
-// The settings page; everything shown is read from the controller through SettingsPage.
+// The settings page; everything shown is read from the controller through SettingsViewModel.
 Item {
     id: page
 
     readonly property alias viewModel: vm
 
-    SettingsPage {
+    SettingsViewModel {
         id: vm
     }
 

@@ -1,4 +1,4 @@
-#include "ui/calculator_workbench.h"
+#include "ui/calculator_workbench_view_model.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -31,9 +31,9 @@ const storage::LocalData& defaultDocument() {
 
 }  // namespace
 
-CalculatorWorkbench::CalculatorWorkbench(QObject* parent) : ScopedViewModel(parent) {}
+CalculatorWorkbenchViewModel::CalculatorWorkbenchViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
-const calculators::CalculatorSection* CalculatorWorkbench::section() const {
+const calculators::CalculatorSection* CalculatorWorkbenchViewModel::section() const {
     const auto& all = calculators::sections();
     if (sectionIndex_ < 0 || sectionIndex_ >= static_cast<int>(all.size())) {
         return nullptr;
@@ -41,7 +41,7 @@ const calculators::CalculatorSection* CalculatorWorkbench::section() const {
     return &all[static_cast<std::size_t>(sectionIndex_)];
 }
 
-const calculators::CalculatorDefinition* CalculatorWorkbench::chosen() const {
+const calculators::CalculatorDefinition* CalculatorWorkbenchViewModel::chosen() const {
     const auto* current = section();
     if (current == nullptr || selectedCalculator_ < 0 ||
         selectedCalculator_ >= static_cast<int>(current->calculators.size())) {
@@ -50,7 +50,7 @@ const calculators::CalculatorDefinition* CalculatorWorkbench::chosen() const {
     return &current->calculators[static_cast<std::size_t>(selectedCalculator_)];
 }
 
-void CalculatorWorkbench::setSectionIndex(int index) {
+void CalculatorWorkbenchViewModel::setSectionIndex(int index) {
     if (index == sectionIndex_) {
         return;
     }
@@ -60,37 +60,37 @@ void CalculatorWorkbench::setSectionIndex(int index) {
     visibilityPass();
 }
 
-QString CalculatorWorkbench::title() const {
+QString CalculatorWorkbenchViewModel::title() const {
     return section() ? qText(section()->title) : QString();
 }
 
-QString CalculatorWorkbench::description() const {
+QString CalculatorWorkbenchViewModel::description() const {
     return section() ? qText(section()->description) : QString();
 }
 
-QString CalculatorWorkbench::allHiddenText() const {
+QString CalculatorWorkbenchViewModel::allHiddenText() const {
     return QStringLiteral("All %1 calculators are hidden. Enable them in Settings.").arg(title());
 }
 
-QString CalculatorWorkbench::selectedTitle() const {
+QString CalculatorWorkbenchViewModel::selectedTitle() const {
     return chosen() ? qText(chosen()->title) : QString();
 }
 
-QString CalculatorWorkbench::screen() const {
+CalculatorWorkbenchViewModel::Screen CalculatorWorkbenchViewModel::screen() const {
     const auto* entry = chosen();
     if (entry == nullptr || !entry->screen) {
-        return QString();
+        return Form;
     }
     switch (*entry->screen) {
         case calculators::DedicatedScreen::irrigationRun:
-            return QStringLiteral("irrigationRun");
+            return IrrigationRun;
         case calculators::DedicatedScreen::materialEstimate:
-            return QStringLiteral("materialEstimate");
+            return MaterialEstimate;
     }
-    return QString();
+    return Form;
 }
 
-QVariantList CalculatorWorkbench::fields() const {
+QVariantList CalculatorWorkbenchViewModel::fields() const {
     QVariantList list;
     const auto* entry = chosen();
     if (entry == nullptr) {
@@ -107,7 +107,7 @@ QVariantList CalculatorWorkbench::fields() const {
     return list;
 }
 
-QStringList CalculatorWorkbench::visibleTitles() const {
+QStringList CalculatorWorkbenchViewModel::visibleTitles() const {
     QStringList titles;
     const auto* current = section();
     for (int index : visibleIndexes_) {
@@ -116,11 +116,11 @@ QStringList CalculatorWorkbench::visibleTitles() const {
     return titles;
 }
 
-bool CalculatorWorkbench::ready() const {
+bool CalculatorWorkbenchViewModel::ready() const {
     return controller() != nullptr && controller()->ready();
 }
 
-QString CalculatorWorkbench::statusText() const {
+QString CalculatorWorkbenchViewModel::statusText() const {
     const QString message = controller() ? controller()->statusMessage() : QString();
     if (!ready() && message.isEmpty()) {
         return QStringLiteral("Loading local storage…");
@@ -128,17 +128,17 @@ QString CalculatorWorkbench::statusText() const {
     return message;
 }
 
-int CalculatorWorkbench::decimals() const {
+int CalculatorWorkbenchViewModel::decimals() const {
     return controller() ? controller()->decimals() : defaultDocument().decimals();
 }
 
-int CalculatorWorkbench::decimalsIndex() const {
+int CalculatorWorkbenchViewModel::decimalsIndex() const {
     const auto& precisions = storage::supportedPrecisions;
     const auto found = std::find(precisions.begin(), precisions.end(), decimals());
     return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
 }
 
-QStringList CalculatorWorkbench::decimalsLabels() {
+QStringList CalculatorWorkbenchViewModel::decimalsLabels() {
     QStringList labels;
     for (int precision : storage::supportedPrecisions) {
         labels.append(QStringLiteral("%1 dp").arg(precision));
@@ -146,27 +146,27 @@ QStringList CalculatorWorkbench::decimalsLabels() {
     return labels;
 }
 
-QString CalculatorWorkbench::resultTitle() const {
+QString CalculatorWorkbenchViewModel::resultTitle() const {
     return result_ ? qText(result_->title) : QString();
 }
 
-QString CalculatorWorkbench::resultText() const {
+QString CalculatorWorkbenchViewModel::resultText() const {
     return result_ ? qText(result_->formatted(decimals())) : QString();
 }
 
-QString CalculatorWorkbench::formula() const {
+QString CalculatorWorkbenchViewModel::formula() const {
     return result_ ? qText(result_->formula) : QString();
 }
 
-QStringList CalculatorWorkbench::steps() const {
+QStringList CalculatorWorkbenchViewModel::steps() const {
     return result_ ? qTexts(result_->steps) : QStringList();
 }
 
-QStringList CalculatorWorkbench::assumptions() const {
+QStringList CalculatorWorkbenchViewModel::assumptions() const {
     return result_ ? qTexts(result_->assumptions) : QStringList();
 }
 
-void CalculatorWorkbench::loadCalculator(int index) {
+void CalculatorWorkbenchViewModel::loadCalculator(int index) {
     const auto* current = section();
     if (current == nullptr || index < 0 || index >= static_cast<int>(current->calculators.size())) {
         return;
@@ -186,26 +186,26 @@ void CalculatorWorkbench::loadCalculator(int index) {
     }
 }
 
-void CalculatorWorkbench::choosePickerEntry(int position) {
+void CalculatorWorkbenchViewModel::choosePickerEntry(int position) {
     if (position >= 0 && position < visibleIndexes_.size()) {
         loadCalculator(visibleIndexes_[position]);
     }
 }
 
-QString CalculatorWorkbench::fieldText(int input) const {
+QString CalculatorWorkbenchViewModel::fieldText(int input) const {
     if (input < 0 || input >= static_cast<int>(fieldTexts_.size())) {
         return QString();
     }
     return qText(fieldTexts_[static_cast<std::size_t>(input)]);
 }
 
-void CalculatorWorkbench::setFieldText(int input, const QString& text) {
+void CalculatorWorkbenchViewModel::setFieldText(int input, const QString& text) {
     if (input >= 0 && input < static_cast<int>(fieldTexts_.size())) {
         fieldTexts_[static_cast<std::size_t>(input)] = text.toStdString();
     }
 }
 
-void CalculatorWorkbench::calculate() {
+void CalculatorWorkbenchViewModel::calculate() {
     const auto* current = section();
     const auto* entry = chosen();
     if (entry == nullptr || !entry->isForm()) {
@@ -250,7 +250,7 @@ void CalculatorWorkbench::calculate() {
     }
 }
 
-void CalculatorWorkbench::chooseDecimals(int position) {
+void CalculatorWorkbenchViewModel::chooseDecimals(int position) {
     const auto& precisions = storage::supportedPrecisions;
     if (controller() != nullptr && position >= 0 &&
         position < static_cast<int>(precisions.size())) {
@@ -258,13 +258,13 @@ void CalculatorWorkbench::chooseDecimals(int position) {
     }
 }
 
-void CalculatorWorkbench::controllerUpdated() {
+void CalculatorWorkbenchViewModel::controllerUpdated() {
     visibilityPass();
     emit storageChanged();
     emit resultTextChanged();
 }
 
-void CalculatorWorkbench::visibilityPass() {
+void CalculatorWorkbenchViewModel::visibilityPass() {
     const auto* current = section();
     if (current == nullptr) {
         return;
@@ -287,7 +287,7 @@ void CalculatorWorkbench::visibilityPass() {
     }
 }
 
-void CalculatorWorkbench::setOutcome(std::optional<core::CalculationResult> result,
+void CalculatorWorkbenchViewModel::setOutcome(std::optional<core::CalculationResult> result,
                                      std::optional<std::string> error) {
     result_ = std::move(result);
     errorText_ = std::move(error);

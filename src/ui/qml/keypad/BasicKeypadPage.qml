@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Plotwright
 
 // The page of the Basic section: a pocket calculator driven by on-screen keys and the keyboard.
-// `active` is true while the home shows it; all rules live in BasicKeypadModel.
+// `active` is true while the home shows it; all rules live in BasicKeypadViewModel.
 FocusScope {
     id: keypad
 
@@ -46,7 +46,7 @@ FocusScope {
 
     Keys.onPressed: event => event.accepted = vm.handleKey(event.key, event.modifiers, event.text)
 
-    BasicKeypadModel {
+    BasicKeypadViewModel {
         id: vm
         active: keypad.active
     }

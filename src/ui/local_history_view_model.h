@@ -54,7 +54,7 @@ private:
 
 // The saved calculations page: reads the history from the controller it is handed, deletes single
 // entries and clears the history (the page asks for confirmation before calling clearHistory).
-class LocalHistoryModel : public plotwright::ui::ScopedViewModel {
+class LocalHistoryViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(plotwright::ui::LocalDataModel* local READ controller WRITE setController NOTIFY
@@ -64,7 +64,7 @@ class LocalHistoryModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int count READ count NOTIFY historyChanged)
 
 public:
-    explicit LocalHistoryModel(QObject* parent = nullptr);
+    explicit LocalHistoryViewModel(QObject* parent = nullptr);
 
     LocalHistoryEntries* entries() { return &entries_; }
     bool empty() const { return entries_.rowCount() == 0; }

@@ -21,7 +21,7 @@ Rectangle {
         clearDialog.open();
     }
 
-    LocalHistoryModel {
+    LocalHistoryViewModel {
         id: vm
         local: screen.local
     }

@@ -12,8 +12,8 @@ namespace plotwright::ui {
 
 // The keypad calculator of the Basic section: the expression being typed, the last evaluation
 // and its error, and the one entry point press() that on-screen keys and the keyboard share.
-// The QML page BasicKeypad lays it out and forwards key events to handleKey().
-class BasicKeypadModel : public plotwright::ui::ScopedViewModel {
+// The QML page BasicKeypadPage lays it out and forwards key events to handleKey().
+class BasicKeypadViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
@@ -32,7 +32,7 @@ public:
     // Appended keys never take the expression past this many characters.
     static constexpr int maxLength = 256;
 
-    explicit BasicKeypadModel(QObject* parent = nullptr);
+    explicit BasicKeypadViewModel(QObject* parent = nullptr);
 
     bool active() const { return active_; }
     void setActive(bool active);

@@ -1,4 +1,4 @@
-#include "ui/settings_page.h"
+#include "ui/settings_view_model.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -9,17 +9,17 @@
 
 namespace plotwright::ui {
 
-SettingsPage::SettingsPage(QObject* parent) : ScopedViewModel(parent) {}
+SettingsViewModel::SettingsViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
-bool SettingsPage::ready() const {
+bool SettingsViewModel::ready() const {
     return controller() != nullptr && controller()->ready();
 }
 
-bool SettingsPage::statusVisible() const {
+bool SettingsViewModel::statusVisible() const {
     return !statusText().isEmpty();
 }
 
-QString SettingsPage::statusText() const {
+QString SettingsViewModel::statusText() const {
     const QString message = controller() ? controller()->statusMessage() : QString();
     if (!message.isEmpty()) {
         return message;
@@ -27,7 +27,7 @@ QString SettingsPage::statusText() const {
     return ready() ? QString() : QStringLiteral("Loading local storage...");
 }
 
-QStringList SettingsPage::themeNames() {
+QStringList SettingsViewModel::themeNames() {
     QStringList names;
     for (const auto& entry : theme::themeSeeds) {
         names.append(
@@ -36,17 +36,17 @@ QStringList SettingsPage::themeNames() {
     return names;
 }
 
-QString SettingsPage::storedThemeName() const {
+QString SettingsViewModel::storedThemeName() const {
     return controller() ? controller()->themeName()
                         : QString::fromLatin1(storage::defaultThemeName);
 }
 
-int SettingsPage::themeIndex() const {
+int SettingsViewModel::themeIndex() const {
     const auto position = themeNames().indexOf(storedThemeName());
     return position < 0 ? 0 : static_cast<int>(position);
 }
 
-QStringList SettingsPage::decimalsLabels() {
+QStringList SettingsViewModel::decimalsLabels() {
     QStringList labels;
     for (int precision : storage::supportedPrecisions) {
         labels.append(QString::number(precision));
@@ -54,14 +54,14 @@ QStringList SettingsPage::decimalsLabels() {
     return labels;
 }
 
-int SettingsPage::decimalsIndex() const {
+int SettingsViewModel::decimalsIndex() const {
     const int decimals = controller() ? controller()->decimals() : storage::LocalData().decimals();
     const auto& precisions = storage::supportedPrecisions;
     const auto found = std::find(precisions.begin(), precisions.end(), decimals);
     return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
 }
 
-QVariantList SettingsPage::groups() {
+QVariantList SettingsViewModel::groups() {
     QVariantList list;
     for (const auto& section : calculators::sections()) {
         if (section.shortTitle == "Basic") {
@@ -83,31 +83,31 @@ QVariantList SettingsPage::groups() {
     return list;
 }
 
-void SettingsPage::chooseTheme(int position) {
+void SettingsViewModel::chooseTheme(int position) {
     const QStringList names = themeNames();
     if (ready() && position >= 0 && position < names.size()) {
         controller()->setTheme(names[position]);
     }
 }
 
-void SettingsPage::chooseDecimals(int position) {
+void SettingsViewModel::chooseDecimals(int position) {
     const auto& precisions = storage::supportedPrecisions;
     if (ready() && position >= 0 && position < static_cast<int>(precisions.size())) {
         controller()->setDecimals(precisions[static_cast<std::size_t>(position)]);
     }
 }
 
-bool SettingsPage::isCalculatorVisible(const QString& calculatorId) const {
+bool SettingsViewModel::isCalculatorVisible(const QString& calculatorId) const {
     return controller() == nullptr || !controller()->hiddenCalculators().contains(calculatorId);
 }
 
-void SettingsPage::setCalculatorVisible(const QString& calculatorId, bool visible) {
+void SettingsViewModel::setCalculatorVisible(const QString& calculatorId, bool visible) {
     if (ready()) {
         controller()->setCalculatorVisible(calculatorId, visible);
     }
 }
 
-void SettingsPage::controllerUpdated() {
+void SettingsViewModel::controllerUpdated() {
     ++revision_;
     emit storageChanged();
     const QString theme = storedThemeName();

@@ -18,7 +18,7 @@ namespace plotwright::ui {
 
 // The page of one catalog section (all but Basic): pick a visible entry, fill its fields,
 // calculate, show the result and record it. The QML view only lays this out.
-class CalculatorWorkbench : public plotwright::ui::ScopedViewModel {
+class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int sectionIndex READ sectionIndex WRITE setSectionIndex NOTIFY sectionChanged)
@@ -27,7 +27,7 @@ class CalculatorWorkbench : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QString allHiddenText READ allHiddenText NOTIFY sectionChanged)
     Q_PROPERTY(int selectedCalculator READ selectedCalculator NOTIFY calculatorChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY calculatorChanged)
-    Q_PROPERTY(QString screen READ screen NOTIFY calculatorChanged)
+    Q_PROPERTY(Screen screen READ screen NOTIFY calculatorChanged)
     Q_PROPERTY(QVariantList fields READ fields NOTIFY calculatorChanged)
     Q_PROPERTY(QList<int> visibleIndexes READ visibleIndexes NOTIFY visibilityChanged)
     Q_PROPERTY(QStringList visibleTitles READ visibleTitles NOTIFY visibilityChanged)
@@ -48,7 +48,11 @@ class CalculatorWorkbench : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY outcomeChanged)
 
 public:
-    explicit CalculatorWorkbench(QObject* parent = nullptr);
+    // What the page shows below the status line for the chosen entry.
+    enum Screen { Form, IrrigationRun, MaterialEstimate };
+    Q_ENUM(Screen)
+
+    explicit CalculatorWorkbenchViewModel(QObject* parent = nullptr);
 
     int sectionIndex() const { return sectionIndex_; }
     // Binds the workbench to a section: loads entry 0, then runs the visibility pass.
@@ -59,8 +63,7 @@ public:
     QString allHiddenText() const;
     int selectedCalculator() const { return selectedCalculator_; }
     QString selectedTitle() const;
-    // "", "irrigationRun" or "materialEstimate".
-    QString screen() const;
+    Screen screen() const;
     // One map per input of the chosen entry: key, label, unitLabel, signed (the ± button).
     QVariantList fields() const;
     QList<int> visibleIndexes() const { return visibleIndexes_; }

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Plotwright
 
-// The calculator workbench of one catalog section; all logic is in CalculatorWorkbench.
+// The calculator workbench of one catalog section; all logic is in CalculatorWorkbenchViewModel.
 Item {
     id: page
 
@@ -12,7 +12,7 @@ Item {
     property real windowWidth: width
     readonly property alias viewModel: vm
 
-    CalculatorWorkbench {
+    CalculatorWorkbenchViewModel {
         id: vm
         sectionIndex: page.sectionIndex
     }
@@ -97,21 +97,28 @@ Item {
             // The dedicated screens of the two screen entries take the place of the form here.
             Loader {
                 objectName: "dedicatedScreen"
-                active: vm.screen.length > 0
+                active: vm.screen !== CalculatorWorkbenchViewModel.Form
                 visible: active
                 Layout.fillWidth: true
-                sourceComponent: Text {
-                    objectName: "dedicatedScreenTitle"
-                    text: vm.selectedTitle
-                    font: Typography.titleMedium
-                    color: Theme.onSurface
-                    wrapMode: Text.Wrap
+                sourceComponent: vm.screen === CalculatorWorkbenchViewModel.IrrigationRun ? irrigationRunScreen
+                                                                                         : materialEstimateScreen
+            }
+            Component {
+                id: irrigationRunScreen
+                IrrigationRunWorkbenchPage {
+                    viewModel: IrrigationRunWorkbenchViewModel {}
+                }
+            }
+            Component {
+                id: materialEstimateScreen
+                MaterialEstimateWorkbenchPage {
+                    viewModel: MaterialEstimateWorkbenchViewModel {}
                 }
             }
 
             ColumnLayout {
                 objectName: "form"
-                visible: vm.screen.length === 0
+                visible: vm.screen === CalculatorWorkbenchViewModel.Form
                 Layout.fillWidth: true
                 spacing: 0
 

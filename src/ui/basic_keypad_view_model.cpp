@@ -1,4 +1,4 @@
-#include "ui/basic_keypad.h"
+#include "ui/basic_keypad_view_model.h"
 
 #include <QKeyEvent>
 #include <array>
@@ -57,9 +57,9 @@ bool continuesResult(std::string_view token) {
 
 }  // namespace
 
-BasicKeypadModel::BasicKeypadModel(QObject* parent) : ScopedViewModel(parent) {}
+BasicKeypadViewModel::BasicKeypadViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
-void BasicKeypadModel::setActive(bool active) {
+void BasicKeypadViewModel::setActive(bool active) {
     if (active_ == active) {
         return;
     }
@@ -67,14 +67,14 @@ void BasicKeypadModel::setActive(bool active) {
     emit activeChanged();
 }
 
-QString BasicKeypadModel::displayText() const {
+QString BasicKeypadViewModel::displayText() const {
     if (expression_.empty()) {
         return QStringLiteral("0");
     }
     return QString::fromStdString(calculators::KeypadText::pretty(expression_));
 }
 
-void BasicKeypadModel::setScientific(bool scientific) {
+void BasicKeypadViewModel::setScientific(bool scientific) {
     if (scientific_ == scientific) {
         return;
     }
@@ -82,24 +82,24 @@ void BasicKeypadModel::setScientific(bool scientific) {
     emit scientificChanged();
 }
 
-QString BasicKeypadModel::scientificToggleText() const {
+QString BasicKeypadViewModel::scientificToggleText() const {
     return scientific_ ? QStringLiteral("Hide scientific mode")
                        : QStringLiteral("Expand scientific mode");
 }
 
-bool BasicKeypadModel::historyUnavailable() const {
+bool BasicKeypadViewModel::historyUnavailable() const {
     return controller() == nullptr || !controller()->ready();
 }
 
-QString BasicKeypadModel::statusMessage() const {
+QString BasicKeypadViewModel::statusMessage() const {
     return controller() != nullptr ? controller()->statusMessage() : QString();
 }
 
-void BasicKeypadModel::controllerUpdated() {
+void BasicKeypadViewModel::controllerUpdated() {
     emit storageChanged();
 }
 
-std::string BasicKeypadModel::tokenFor(const std::string& label) {
+std::string BasicKeypadViewModel::tokenFor(const std::string& label) {
     static const std::array<std::pair<std::string_view, std::string_view>, 13> tokens{{
         {"×", "*"},
         {"÷", "/"},
@@ -123,7 +123,7 @@ std::string BasicKeypadModel::tokenFor(const std::string& label) {
     return label;
 }
 
-std::string BasicKeypadModel::toggledSign(const std::string& expression) {
+std::string BasicKeypadViewModel::toggledSign(const std::string& expression) {
     // The longest ending that is a complete number: the leftmost match anchored at the end.
     static const std::regex number(R"((?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$)");
     std::smatch match;
@@ -148,7 +148,7 @@ std::string BasicKeypadModel::toggledSign(const std::string& expression) {
     return expression;
 }
 
-void BasicKeypadModel::press(const QString& label) {
+void BasicKeypadViewModel::press(const QString& label) {
     const std::string key = label.toStdString();
     error_.reset();
     if (key == "AC") {
@@ -177,7 +177,7 @@ void BasicKeypadModel::press(const QString& label) {
     emit keypadChanged();
 }
 
-void BasicKeypadModel::evaluate() {
+void BasicKeypadViewModel::evaluate() {
     if (expression_.empty() || showingResult_) {
         return;
     }
@@ -212,7 +212,7 @@ void BasicKeypadModel::evaluate() {
     }
 }
 
-bool BasicKeypadModel::handleKey(int key, int modifiers, const QString& text) {
+bool BasicKeypadViewModel::handleKey(int key, int modifiers, const QString& text) {
     if (!active_ || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
         return false;
     }

@@ -1,4 +1,4 @@
-#include "ui/local_history.h"
+#include "ui/local_history_view_model.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -139,9 +139,9 @@ QString LocalHistoryEntries::subtitleText(const storage::SavedCalculation& entry
     return QString::fromStdString(entry.result + " · " + storage::localMinuteText(entry.when));
 }
 
-LocalHistoryModel::LocalHistoryModel(QObject* parent) : ScopedViewModel(parent) {}
+LocalHistoryViewModel::LocalHistoryViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
-void LocalHistoryModel::controllerUpdated() {
+void LocalHistoryViewModel::controllerUpdated() {
     const bool wasEmpty = empty();
     const int oldCount = count();
     if (controller() != nullptr) {
@@ -154,11 +154,11 @@ void LocalHistoryModel::controllerUpdated() {
     }
 }
 
-void LocalHistoryModel::toggle(int row) {
+void LocalHistoryViewModel::toggle(int row) {
     entries_.toggle(row);
 }
 
-void LocalHistoryModel::deleteEntry(int row) {
+void LocalHistoryViewModel::deleteEntry(int row) {
     const auto* entry = entries_.entry(row);
     if (entry != nullptr && controller() != nullptr) {
         // Copied first: the controller's announcement replaces the row while it runs.
@@ -167,7 +167,7 @@ void LocalHistoryModel::deleteEntry(int row) {
     }
 }
 
-void LocalHistoryModel::clearHistory() {
+void LocalHistoryViewModel::clearHistory() {
     if (controller() != nullptr) {
         controller()->controller().clearHistory();
     }

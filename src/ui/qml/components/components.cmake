@@ -1,0 +1,29 @@
+# The Material 3 component set shared by every page.
+set(component_qml_files
+    qml/components/AssistChip.qml
+    qml/components/ButtonBase.qml
+    qml/components/ButtonContent.qml
+    qml/components/CardBase.qml
+    qml/components/CollapsibleSection.qml
+    qml/components/DropDownField.qml
+    qml/components/ElevatedCard.qml
+    qml/components/FilledButton.qml
+    qml/components/FilledCard.qml
+    qml/components/IconButton.qml
+    qml/components/MaterialIcon.qml
+    qml/components/MaterialSwitch.qml
+    qml/components/ModalDialog.qml
+    qml/components/NavigationBar.qml
+    qml/components/NavigationRail.qml
+    qml/components/OutlinedButton.qml
+    qml/components/OutlinedCard.qml
+    qml/components/OutlinedTextField.qml
+    qml/components/PlainTooltip.qml
+    qml/components/SelectableText.qml
+    qml/components/SignButton.qml
+    qml/components/Snackbar.qml
+    qml/components/StateLayer.qml
+    qml/components/TextButton.qml
+    qml/components/TopAppBar.qml
+    qml/components/Typography.qml
+)
