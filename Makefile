@@ -11,16 +11,16 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	@cmake --build $(BUILD)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_SANITIZE=ON -DPLOTWRIGHT_UI=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_SANITIZE=ON -DPLOTWRIGHT_UI=OFF
 	@cmake --build $(ASAN_BUILD)
 
 build-fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DPLOTWRIGHT_FUZZ=ON -DPLOTWRIGHT_UI=OFF \
-		-DPLOTWRIGHT_TESTS=OFF >/dev/null
+		-DPLOTWRIGHT_TESTS=OFF
 	@cmake --build $(FUZZ_BUILD)
 
 fuzz-smoke: build-fuzz
@@ -28,7 +28,7 @@ fuzz-smoke: build-fuzz
 
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTWRIGHT_BENCH=ON -DPLOTWRIGHT_TESTS=OFF \
-		-DPLOTWRIGHT_UI=OFF >/dev/null
+		-DPLOTWRIGHT_UI=OFF
 	@cmake --build build-bench
 
 run: build

@@ -15,7 +15,8 @@ struct NumberInput {
     std::string key;
     std::string label;
     std::string defaultText;
-    std::string unitLabel;  // display only; empty means no unit is shown
+    std::string unitLabel;    // display only; empty means no unit is shown
+    bool signButton = false;  // the field carries a ± (sign change) control
 };
 
 // The values of a form, one per input key.

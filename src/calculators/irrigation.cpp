@@ -158,7 +158,7 @@ std::vector<CalculatorDefinition> irrigationEntries() {
     return {
         {"Pressure and elevation",
          {{"pressure", "Starting pressure", "55", "psi"},
-          {"elevation", "Elevation gain (negative = downhill)", "8", "ft"}},
+          {"elevation", "Elevation gain (negative = downhill)", "8", "ft", true}},
          [q](const ComputeInputs& in) {
              return I::pressureAfterElevation(q(in, "pressure", Unit::psi),
                                               q(in, "elevation", Unit::foot));

@@ -130,7 +130,7 @@ std::vector<CalculatorDefinition> landscapeEntries() {
          },
          {}},
         {"Slope / grade",
-         {{"rise", "Rise", "1", "ft"}, {"run", "Horizontal run", "20", "ft"}},
+         {{"rise", "Rise", "1", "ft", true}, {"run", "Horizontal run", "20", "ft"}},
          [q](const ComputeInputs& in) {
              return L::slope(q(in, "rise", Unit::foot), q(in, "run", Unit::foot));
          },

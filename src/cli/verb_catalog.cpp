@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculators/catalog.h"
+#include "calculators/form_reading.h"
 #include "cli/verbs.h"
 #include "core/calculation_result.h"
 #include "core/errors.h"
@@ -92,17 +93,9 @@ int verbRun(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
         }
     }
 
-    ComputeInputs values;
-    for (size_t k = 0; k < calculator.inputs.size(); ++k) {
-        auto value = core::readNumber(texts[k]);
-        if (!value) {
-            err << "Enter a valid number for “" << calculator.inputs[k].label << "”.\n";
-            return exitCalculationError;
-        }
-        values[calculator.inputs[k].key] = *value;
-    }
-
     try {
+        // The form's own rule: the first text that is not a number stops the run, naming its field.
+        const ComputeInputs values = calculators::readFields(calculator, texts);
         core::CalculationResult result = calculator.compute(values);
         if (json) {
             nlohmann::ordered_json object;

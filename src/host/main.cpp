@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "host/host_window.h"
-
-#ifdef PLOTWRIGHT_HAS_PLATFORM
-#include "host/platform/platform.h"
-#endif
+#include "platform/platform.h"
 
 namespace {
 
@@ -31,14 +28,12 @@ void printFirstFrameClock() {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef PLOTWRIGHT_HAS_PLATFORM
-    namespace platform = plotwright::host::platform;
+    namespace platform = plotwright::platform;
     platform::attachConsole();
     const platform::ComScope com;
     // Converted to UTF-8 and handed on; the application does not use them.
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
     (void)arguments;
-#endif
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -55,9 +50,7 @@ int main(int argc, char** argv) {
         const bool reportFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
         const bool quitAfterFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME");
         plotwright::host::showAfterFirstFrame(*window, [window, reportFrame, quitAfterFrame] {
-#ifdef PLOTWRIGHT_HAS_PLATFORM
             platform::updateTitleBarTheme(reinterpret_cast<void*>(window->winId()));
-#endif
             if (reportFrame) {
                 printFirstFrameClock();
             }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace plotwright::storage {
 
@@ -44,40 +41,6 @@ private:
     };
     std::deque<Task> work_;
     std::deque<std::function<void()>> completions_;
-};
-
-// One std::thread worker. Completions are queued for the UI thread, which calls
-// deliverCompletions() from its loop; wake (called on the worker after each work) lets the loop
-// know there is something to deliver. The destructor finishes queued work, then joins.
-class ThreadExecutor : public Executor {
-public:
-    explicit ThreadExecutor(std::function<void()> wake = {});
-    ~ThreadExecutor() override;
-    ThreadExecutor(const ThreadExecutor&) = delete;
-    ThreadExecutor& operator=(const ThreadExecutor&) = delete;
-
-    void post(std::function<void()> work, std::function<void()> completion) override;
-
-    // Runs the completions of finished work; call on the UI thread. Returns how many ran.
-    std::size_t deliverCompletions();
-    // Blocks until all posted work has finished (completions may still wait for delivery).
-    void waitIdle();
-
-private:
-    void runWorker();
-
-    struct Task {
-        std::function<void()> work;
-        std::function<void()> completion;
-    };
-    std::function<void()> wake_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Task> work_;
-    std::deque<std::function<void()>> completions_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
 };
 
 }  // namespace plotwright::storage

@@ -10,6 +10,7 @@
 #include "storage/executor.h"
 #include "storage/local_data.h"
 #include "storage/local_store.h"
+#include "storage/recorded_calculation.h"
 #include "storage/time_text.h"
 
 namespace plotwright::storage {
@@ -18,16 +19,6 @@ inline constexpr const char* recoveredMessage =
     "Recovered older local data from backup. Check saved history.";
 inline constexpr const char* unavailablePrefix = "Local storage unavailable: ";
 inline constexpr const char* saveFailedPrefix = "Save failed: ";
-
-// What a screen records after a successful calculation.
-struct RecordedCalculation {
-    std::string section;
-    std::string calculator;
-    std::string result;
-    std::string formula;
-    std::vector<std::string> inputs;
-    std::vector<std::string> steps;
-};
 
 // Owns the live document for the run. Use on the UI thread only. Loads through the store,
 // announces every change to its subscribers, and saves the whole document after every change,

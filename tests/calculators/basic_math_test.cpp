@@ -7,6 +7,7 @@
 
 #include "calculators/catalog.h"
 #include "core/errors.h"
+#include "entry_runner.h"
 
 namespace plotwright::calculators {
 namespace {
@@ -93,16 +94,19 @@ TEST(BasicMath, PercentageAndSquareRoot) {
 }
 
 TEST(BasicMath, CatalogDefaultsGiveTheirSteps) {
-    const auto& basic = sections()[3];
-    const char* steps[] = {"25.0 + 7.0 = 32.0", "100.0 ÷ 4.0 = 25.0", "√144.0 = 12.0",
-                           "250.0 × 15.0 / 100 = 37.5", "2.0 ^ 8.0 = 256.0"};
-    ASSERT_EQ(basic.calculators.size(), 5u);
-    for (size_t i = 0; i < 5; ++i) {
-        ComputeInputs in;
-        for (const auto& input : basic.calculators[i].inputs) {
-            in[input.key] = std::stod(input.defaultText);
-        }
-        EXPECT_EQ(basic.calculators[i].compute(in).steps, std::vector<std::string>{steps[i]});
+    const struct {
+        const char* id;
+        const char* step;
+    } entries[] = {
+        {"Basic/Addition", "25.0 + 7.0 = 32.0"},
+        {"Basic/Division", "100.0 ÷ 4.0 = 25.0"},
+        {"Basic/Square root", "√144.0 = 12.0"},
+        {"Basic/Percentage of a number", "250.0 × 15.0 / 100 = 37.5"},
+        {"Basic/Exponent", "2.0 ^ 8.0 = 256.0"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(testing::runEntry(e.id).steps, std::vector<std::string>{e.step});
     }
 }
 

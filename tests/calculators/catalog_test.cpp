@@ -45,11 +45,26 @@ TEST(Catalog, IdsAreUniqueAndFindable) {
             EXPECT_EQ(found->calculator, &c);
         }
     }
-    EXPECT_EQ(calculatorId(sections()[1], sections()[1].calculators[3]),
-              "Landscape/Material quantity, weight & cost");
-    EXPECT_EQ(calculatorId(sections()[2], sections()[2].calculators[14]),
-              "Fertilizer/Granular spreader application");
-    EXPECT_EQ(calculatorId(sections()[1], sections()[1].calculators[5]), "Landscape/Slope / grade");
+    // An id is the section's short title and the entry's title, whatever the entry's place.
+    const struct {
+        const char* id;
+        const char* sectionTitle;
+        const char* title;
+    } known[] = {
+        {"Landscape/Material quantity, weight & cost", "Landscape Design",
+         "Material quantity, weight & cost"},
+        {"Fertilizer/Granular spreader application", "Fertilizer & Nutrients",
+         "Granular spreader application"},
+        {"Landscape/Slope / grade", "Landscape Design", "Slope / grade"},
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(k.id);
+        const auto found = findCalculator(k.id);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->section->title, k.sectionTitle);
+        EXPECT_EQ(found->calculator->title, k.title);
+        EXPECT_EQ(calculatorId(*found->section, *found->calculator), k.id);
+    }
     EXPECT_FALSE(findCalculator("Landscape/Nope"));
 }
 

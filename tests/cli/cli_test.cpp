@@ -49,6 +49,10 @@ TEST(Cli, ErrorsAndExitCodes) {
         {{"run", "Landscape/Slope / grade", "run=0"}, 2, "Horizontal run must be positive\n"},
         {{"run", "Landscape/Slope / grade", "rise=abc"}, 2, "Enter a valid number for “Rise”.\n"},
         {{"run", "Landscape/Slope / grade", "rise="}, 2, "Enter a valid number for “Rise”.\n"},
+        // The first invalid field in the form's order, whatever the order of the arguments.
+        {{"run", "Irrigation/Pressure and elevation", "elevation=down", "pressure=1,5"},
+         2,
+         "Enter a valid number for “Starting pressure”.\n"},
         {{"run", "Landscape/Slope / grade", "height=3"}, 64, "unknown input \"height\""},
         {{"run", "Landscape/Nope"}, 64, "unknown calculator \"Landscape/Nope\""},
         {{"run"}, 64, "missing calculator id"},

@@ -348,30 +348,5 @@ TEST_F(ControllerTest, SubscribersComeAndGo) {
     executor.runAll();
 }
 
-TEST(ThreadExecutorTest, ControllerSavesOnAWorkerAndCompletesOnTheCallingThread) {
-    TempDir root;
-    std::thread::id completionThread;
-    ThreadExecutor executor;
-    LocalDataController c(executor, [&] {
-        return std::make_unique<LocalStore>(root.path(), platformFileSystem(), systemNow);
-    });
-    c.subscribe([&] { completionThread = std::this_thread::get_id(); });
-    c.initialize();
-    executor.waitIdle();
-    executor.deliverCompletions();
-    ASSERT_TRUE(c.ready());
-    EXPECT_EQ(completionThread, std::this_thread::get_id());
-    for (int i = 0; i < 5; ++i) {
-        c.record({"Basic Calculator", "Keypad", std::to_string(i), "", {}, {}});
-    }
-    while (c.busy()) {
-        executor.waitIdle();
-        executor.deliverCompletions();
-    }
-    const LocalData saved = decodeDocument(readText(root.path() / activeFileName));
-    ASSERT_EQ(saved.history().size(), 5u);
-    EXPECT_EQ(saved.history()[0].result, "4");
-}
-
 }  // namespace
 }  // namespace plotwright::storage

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 #include "storage/file_system_win32.h"
 #include "storage/local_store.h"
 
@@ -76,7 +76,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = plotwright::host::platform::commandLineArguments(argc, argv);
+    const auto args = plotwright::platform::commandLineArguments(argc, argv);
     if (args.size() < 3) {
         std::fputs("usage: store_crash_child save|load <folder> <K> [theme]\n", stderr);
         return 2;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
-namespace platform = plotwright::host::platform;
+namespace platform = plotwright::platform;
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args = platform::commandLineArguments(argc, argv);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The few operating-system services the desktop program needs beyond what Qt gives it.
-// On Windows they talk to Win32; elsewhere they do nothing (arguments come from argv as given).
+// The platform layer: the few operating-system services that the desktop program (src/host) and
+// the command-line tool (src/cli) need beyond the standard library and Qt. On Windows they talk to
+// Win32; elsewhere they do nothing (arguments come from argv as given). No Qt.
 
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 
 // ---- Plain logic, the same on every system ----
 
@@ -74,6 +75,22 @@ private:
 // process's UTF-16 command line (argv is ignored); elsewhere argv[1..] as given.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+// For the life of the object the standard streams carry the program's UTF-8 bytes unchanged on
+// every system: on Windows output and error are switched to binary mode (so "\n" is not written
+// as "\r\n" and pipes get the same bytes as on Linux) and a console is told the bytes are UTF-8.
+// The console's previous code page is put back at the end, as it belongs to the user's shell.
+// Elsewhere it does nothing.
+class Utf8StandardStreams {
+public:
+    Utf8StandardStreams();
+    ~Utf8StandardStreams();
+    Utf8StandardStreams(const Utf8StandardStreams&) = delete;
+    Utf8StandardStreams& operator=(const Utf8StandardStreams&) = delete;
+
+private:
+    [[maybe_unused]] unsigned previousOutputCodePage_ = 0;  // used on Windows only
+};
+
 // The current user's "AppsUseLightTheme" value; nullopt when missing or not on Windows.
 std::optional<std::uint32_t> appsUseLightTheme();
 
@@ -81,4 +98,4 @@ std::optional<std::uint32_t> appsUseLightTheme();
 // flag applied, or nullopt when nothing was changed (no theme value, no window, not Windows).
 std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle);
 
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -96,6 +96,25 @@ std::vector<std::string> commandLineArguments(int, char**) {
     return argumentsFromUtf16(commandLine);
 }
 
+Utf8StandardStreams::Utf8StandardStreams() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    previousOutputCodePage_ = GetConsoleOutputCP();  // 0 without a console
+    if (previousOutputCodePage_ != 0 && previousOutputCodePage_ != CP_UTF8) {
+        SetConsoleOutputCP(CP_UTF8);
+    }
+}
+
+Utf8StandardStreams::~Utf8StandardStreams() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (previousOutputCodePage_ != 0 && previousOutputCodePage_ != CP_UTF8) {
+        SetConsoleOutputCP(previousOutputCodePage_);
+    }
+}
+
 std::optional<std::uint32_t> appsUseLightTheme() {
     DWORD value = 0;
     DWORD size = sizeof(value);
@@ -124,4 +143,4 @@ std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle) {
     return dark;
 }
 
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

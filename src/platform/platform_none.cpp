@@ -1,8 +1,8 @@
 // Systems other than Windows: the services have nothing to do.
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 
 std::optional<std::string> utf8FromUtf16(std::u16string_view text) {
     std::string out;
@@ -51,6 +51,9 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+Utf8StandardStreams::Utf8StandardStreams() = default;
+Utf8StandardStreams::~Utf8StandardStreams() = default;
+
 std::optional<std::uint32_t> appsUseLightTheme() {
     return std::nullopt;
 }
@@ -59,4 +62,4 @@ std::optional<bool> updateTitleBarTheme(void*) {
     return std::nullopt;
 }
 
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

@@ -1,10 +1,10 @@
 // The platform layer's plain logic; on Windows the same tests also exercise the Win32 converter.
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 namespace {
 
 TEST(ScaleWindowRect, ScalesEachValueAndTruncatesTowardsZero) {
@@ -113,4 +113,4 @@ TEST(PlatformServices, DoNothingOutsideWindows) {
 #endif
 
 }  // namespace
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

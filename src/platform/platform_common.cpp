@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 
 WindowRect scaleWindowRect(WindowRect logical, unsigned dpi) {
     const double scale = dpi / 96.0;
@@ -30,4 +30,4 @@ std::optional<bool> darkTitleBarFor(std::optional<std::uint32_t> appsUseLightThe
     return *appsUseLightTheme == 0;
 }
 
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

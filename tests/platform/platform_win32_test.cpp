@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
-namespace plotwright::host::platform {
+namespace plotwright::platform {
 namespace {
 
 std::wstring siblingProgram(const wchar_t* name) {
@@ -155,4 +155,4 @@ TEST(AttachConsole, NeverOpensAConsoleWithoutADebugger) {
 }
 
 }  // namespace
-}  // namespace plotwright::host::platform
+}  // namespace plotwright::platform

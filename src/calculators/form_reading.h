@@ -1,0 +1,32 @@
+#pragma once
+
+// The one rule for reading a calculator form, shared by the workbench screen and plotwright-calc:
+// a field's text, trimmed of white space, is a decimal number as core::readNumber reads it; the
+// first field in display order that is not names itself by its label.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculators/catalog.h"
+
+namespace plotwright::calculators {
+
+// "Enter a valid number for “{label}”."
+std::string invalidNumberMessage(const std::string& label);
+
+// The number a field text stands for; raises core::ArgumentError(invalidNumberMessage(label),
+// name = input.key, invalidValue = the text as typed).
+double readField(const NumberInput& input, std::string_view text);
+
+// Every field in display order (texts[i] belongs to entry.inputs[i]); the first invalid one raises
+// as readField does. Raises core::ArgumentError when texts.size() differs from the inputs.
+ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts);
+
+// The recorded input lines: "{label}: {trimmed text} {unitLabel}", the whole line trimmed (so a
+// line without unit ends with the number). Raises core::ArgumentError when texts.size() differs
+// from the inputs.
+std::vector<std::string> inputLines(const CalculatorDefinition& entry,
+                                    const std::vector<std::string>& texts);
+
+}  // namespace plotwright::calculators

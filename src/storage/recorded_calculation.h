@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calculators/catalog.h"
+#include "core/calculation_result.h"
+
+namespace plotwright::storage {
+
+// What a screen records after a successful calculation.
+struct RecordedCalculation {
+    std::string section;
+    std::string calculator;
+    std::string result;
+    std::string formula;
+    std::vector<std::string> inputs;
+    std::vector<std::string> steps;
+};
+
+// What a form calculation records: calculator = entry title, section = section long title,
+// inputs = calculators::inputLines, result = result.formatted(decimals), formula, steps.
+RecordedCalculation formRecord(const calculators::CalculatorSection& section,
+                               const calculators::CalculatorDefinition& entry,
+                               const std::vector<std::string>& texts,
+                               const core::CalculationResult& result, int decimals);
+
+}  // namespace plotwright::storage

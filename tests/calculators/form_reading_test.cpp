@@ -1,0 +1,137 @@
+#include "calculators/form_reading.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+#include "entry_runner.h"
+
+namespace plotwright::calculators {
+namespace {
+
+using testing::entryById;
+
+// The texts a freshly opened form shows: every field at its default.
+std::vector<std::string> defaultTexts(const CalculatorDefinition& entry) {
+    std::vector<std::string> texts;
+    for (const auto& input : entry.inputs) {
+        texts.push_back(input.defaultText);
+    }
+    return texts;
+}
+
+// The ArgumentError that f raises; fails the test when it raises none.
+core::ArgumentError argumentErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const core::ArgumentError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no ArgumentError";
+    return core::ArgumentError("<no error>");
+}
+
+TEST(FormReading, InvalidNumberMessageQuotesTheLabelTypographically) {
+    EXPECT_EQ(invalidNumberMessage("Depth"), "Enter a valid number for “Depth”.");
+    EXPECT_EQ(invalidNumberMessage(""), "Enter a valid number for “”.");
+}
+
+TEST(FormReading, ReadFieldAcceptsDecimalLiteralsAfterTrimming) {
+    const NumberInput depth{"depth", "Depth", "3", "in"};
+    const struct {
+        const char* text;
+        double expected;
+    } accepted[] = {
+        {"7", 7.0},   {"  7 ", 7.0}, {"\t7\n", 7.0},   {" 7\u00a0", 7.0},
+        {".5", 0.5},  {"5.", 5.0},   {"1e3", 1000.0},  {"2.5E-2", 0.025},
+        {"-3", -3.0}, {"+4", 4.0},   {"-0.75", -0.75}, {"0", 0.0},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readField(depth, c.text), c.expected);
+    }
+}
+
+TEST(FormReading, ReadFieldRejectsEverythingElseNamingTheField) {
+    const NumberInput depth{"depth", "Depth", "3", "in"};
+    const char* rejected[] = {"1,5", "12 ft", "Infinity", "-Infinity", "NaN",  "",  "   ", "-", "+",
+                              ".",   "1e",    "e3",       "1e999",     "0x10", "½", "3 in"};
+    for (const char* text : rejected) {
+        SCOPED_TRACE(text);
+        const core::ArgumentError error = argumentErrorOf([&] { readField(depth, text); });
+        EXPECT_EQ(error.message(), "Enter a valid number for “Depth”.");
+        EXPECT_EQ(error.name(), std::optional<std::string>("depth"));
+        ASSERT_TRUE(error.invalidValue());
+        ASSERT_TRUE(std::holds_alternative<std::string>(*error.invalidValue()));
+        EXPECT_EQ(std::get<std::string>(*error.invalidValue()), text) << "the text as typed";
+    }
+}
+
+TEST(FormReading, ReadFieldsReadsEveryFieldByKey) {
+    const CalculatorDefinition& entry = *entryById("Landscape/Material volume").calculator;
+    EXPECT_EQ(readFields(entry, defaultTexts(entry)),
+              (ComputeInputs{{"area", 1000.0}, {"depth", 3.0}}));
+    EXPECT_EQ(readFields(entry, {" 250.5 ", "-2"}),
+              (ComputeInputs{{"area", 250.5}, {"depth", -2.0}}));
+}
+
+TEST(FormReading, ReadFieldsStopsAtTheFirstInvalidFieldInDisplayOrder) {
+    // Display order is not key order here: "pressure" is shown before "elevation".
+    const CalculatorDefinition& entry = *entryById("Irrigation/Pressure and elevation").calculator;
+    ASSERT_EQ(entry.inputs.size(), 2u);
+    ASSERT_EQ(entry.inputs[0].key, "pressure");
+    ASSERT_EQ(entry.inputs[1].key, "elevation");
+
+    const core::ArgumentError both = argumentErrorOf([&] { readFields(entry, {"x", "1,5"}); });
+    EXPECT_EQ(both.message(), invalidNumberMessage("Starting pressure"));
+    EXPECT_EQ(both.name(), std::optional<std::string>("pressure"));
+    EXPECT_EQ(std::get<std::string>(both.invalidValue().value()), "x");
+
+    const core::ArgumentError second = argumentErrorOf([&] { readFields(entry, {"55", "1,5"}); });
+    EXPECT_EQ(second.message(), invalidNumberMessage("Elevation gain (negative = downhill)"));
+    EXPECT_EQ(second.name(), std::optional<std::string>("elevation"));
+    EXPECT_EQ(std::get<std::string>(second.invalidValue().value()), "1,5");
+}
+
+TEST(FormReading, ReadFieldsAndInputLinesWantOneTextPerField) {
+    const CalculatorDefinition& entry = *entryById("Landscape/Material volume").calculator;
+    EXPECT_THROW(readFields(entry, {"1000"}), core::ArgumentError);
+    EXPECT_THROW(readFields(entry, {"1000", "3", "4"}), core::ArgumentError);
+    EXPECT_THROW(inputLines(entry, {}), core::ArgumentError);
+}
+
+TEST(FormReading, InputLinesShowLabelTrimmedTextAndUnit) {
+    const CalculatorDefinition& volume = *entryById("Landscape/Material volume").calculator;
+    EXPECT_EQ(inputLines(volume, defaultTexts(volume)),
+              (std::vector<std::string>{"Area: 1000 ft²", "Depth: 3 in"}));
+    EXPECT_EQ(inputLines(volume, {"  1e3\t", " .5 "}),
+              (std::vector<std::string>{"Area: 1e3 ft²", "Depth: .5 in"}))
+        << "the text as typed, only trimmed";
+
+    // Without a unit label the line ends with the number.
+    const CalculatorDefinition& addition = *entryById("Basic/Addition").calculator;
+    ASSERT_TRUE(addition.inputs[0].unitLabel.empty());
+    EXPECT_EQ(inputLines(addition, {" 25 ", "7"}),
+              (std::vector<std::string>{"First value: 25", "Second value: 7"}));
+}
+
+TEST(FormReading, SignControlsBelongToElevationAndRise) {
+    std::vector<std::string> signedFields;
+    for (const auto& section : sections()) {
+        for (const auto& entry : section.calculators) {
+            for (const auto& input : entry.inputs) {
+                if (input.signButton) {
+                    signedFields.push_back(calculatorId(section, entry) + " " + input.key);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(signedFields, (std::vector<std::string>{"Irrigation/Pressure and elevation elevation",
+                                                      "Landscape/Slope / grade rise"}));
+}
+
+}  // namespace
+}  // namespace plotwright::calculators
