@@ -1,6 +1,7 @@
 #include "storage/local_data_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <utility>
@@ -42,9 +43,23 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
     long long recordCounter = 0;
     bool disposed = false;
 
-    // The save chain: store tasks wait here until the one before them has completed.
+    // The store chain: loads and saves wait here until the task before them has completed.
     std::deque<std::function<void()>> queued;
     bool running = false;
+
+    // A change is an edit of the document, so that it can be applied again to another one.
+    using Edit = std::function<LocalData(const LocalData&)>;
+    // A change accepted while a load was queued or running. The load will replace the document
+    // when it completes, so the change is applied again on top of what it read; its save, which
+    // comes after the load in the chain, then writes that result.
+    struct ChangeDuringLoad {
+        std::uint64_t number;
+        Edit edit;
+        std::shared_ptr<LocalData> toSave;
+    };
+    std::uint64_t changeCount = 0;  // changes accepted so far
+    std::size_t loadsPending = 0;   // loads queued or running
+    std::deque<ChangeDuringLoad> changesDuringLoads;
 
     std::vector<std::pair<SubscriptionToken, Listener>> listeners;
     SubscriptionToken nextToken = 1;
@@ -96,7 +111,10 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
             std::string error;
         };
         auto self = shared_from_this();
-        enqueue([self] {
+        // The load takes its place in the chain after the changes accepted so far.
+        const std::uint64_t changesBefore = changeCount;
+        ++loadsPending;
+        enqueue([self, changesBefore] {
             auto outcome = std::make_shared<Outcome>();
             self->executor.post(
                 [self, outcome] {
@@ -117,10 +135,12 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                         outcome->error = failureText(std::current_exception());
                     }
                 },
-                [self, outcome] {
+                [self, outcome, changesBefore] {
+                    --self->loadsPending;
                     self->storeOpened = self->storeOpened || outcome->storeOpened;
                     if (outcome->data) {
-                        self->data = std::move(*outcome->data);
+                        self->data =
+                            self->withChangesAfter(changesBefore, std::move(*outcome->data));
                         self->ready = true;
                         self->statusMessage = outcome->restored
                                                   ? std::optional<std::string>(recoveredMessage)
@@ -129,27 +149,48 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                         self->ready = false;
                         self->statusMessage = unavailablePrefix + outcome->error;
                     }
+                    if (self->loadsPending == 0) {
+                        self->changesDuringLoads.clear();
+                    }
                     self->notifyIfActive();
                     self->finished();
                 });
         });
     }
 
-    void update(LocalData next) {
+    // A loaded document with the changes accepted after its load was queued applied on top, in
+    // the order they were made; each such change's save will write the document as it left it.
+    LocalData withChangesAfter(std::uint64_t changesBefore, LocalData loaded) {
+        for (auto& change : changesDuringLoads) {
+            if (change.number > changesBefore) {
+                loaded = change.edit(loaded);
+                *change.toSave = loaded;
+            }
+        }
+        return loaded;
+    }
+
+    // Applies a change to the document in memory at once, announces it and queues its save.
+    void change(const Edit& edit) {
         if (!ready || !storeOpened) {
             return;
         }
-        data = std::move(next);
+        data = edit(data);
+        ++changeCount;
         notifyIfActive();
 
+        auto toSave = std::make_shared<LocalData>(data);
+        if (loadsPending > 0) {
+            changesDuringLoads.push_back({changeCount, edit, toSave});
+        }
         auto self = shared_from_this();
-        LocalData toSave = data;
         enqueue([self, toSave] {
             auto error = std::make_shared<std::optional<std::string>>();
+            // What the change left, as it stands when the save starts (a load may have redone it).
             self->executor.post(
-                [self, toSave, error] {
+                [self, document = *toSave, error] {
                     try {
-                        self->store->save(toSave);
+                        self->store->save(document);
                     } catch (...) {
                         *error = failureText(std::current_exception());
                     }
@@ -213,41 +254,48 @@ void LocalDataController::record(const RecordedCalculation& calculation) {
     entry.formula = calculation.formula;
     entry.steps = calculation.steps;
 
-    const auto& current = state_->data.history();
-    LocalData::History history;
-    history.reserve(std::min(current.size() + 1, historyLimit));
-    history.push_back(std::move(entry));
-    for (std::size_t i = 0; i < current.size() && history.size() < historyLimit; ++i) {
-        history.push_back(current[i]);
-    }
-    state_->update(state_->data.copyWith({.history = std::move(history)}));
+    state_->change([entry = std::move(entry)](const LocalData& data) {
+        const auto& current = data.history();
+        LocalData::History history;
+        history.reserve(std::min(current.size() + 1, historyLimit));
+        history.push_back(entry);
+        for (std::size_t i = 0; i < current.size() && history.size() < historyLimit; ++i) {
+            history.push_back(current[i]);
+        }
+        return data.copyWith({.history = std::move(history)});
+    });
 }
 
 void LocalDataController::setDecimals(long long decimals) {
     if (!isSupportedPrecision(decimals)) {
         return;
     }
-    state_->update(state_->data.copyWith({.decimals = static_cast<int>(decimals)}));
+    state_->change([decimals](const LocalData& data) {
+        return data.copyWith({.decimals = static_cast<int>(decimals)});
+    });
 }
 
 void LocalDataController::setTheme(const std::string& themeName) {
-    state_->update(state_->data.copyWith({.themeName = themeName}));
+    state_->change(
+        [themeName](const LocalData& data) { return data.copyWith({.themeName = themeName}); });
 }
 
 void LocalDataController::setCalculatorVisible(const std::string& calculatorId, bool visible) {
-    LocalData::HiddenCalculators hidden;
-    for (const auto& id : state_->data.hiddenCalculators()) {
-        if (std::find(hidden.begin(), hidden.end(), id) == hidden.end()) {
-            hidden.push_back(id);
+    state_->change([calculatorId, visible](const LocalData& data) {
+        LocalData::HiddenCalculators hidden;
+        for (const auto& id : data.hiddenCalculators()) {
+            if (std::find(hidden.begin(), hidden.end(), id) == hidden.end()) {
+                hidden.push_back(id);
+            }
         }
-    }
-    auto found = std::find(hidden.begin(), hidden.end(), calculatorId);
-    if (visible && found != hidden.end()) {
-        hidden.erase(found);
-    } else if (!visible && found == hidden.end()) {
-        hidden.push_back(calculatorId);
-    }
-    state_->update(state_->data.copyWith({.hiddenCalculators = std::move(hidden)}));
+        auto found = std::find(hidden.begin(), hidden.end(), calculatorId);
+        if (visible && found != hidden.end()) {
+            hidden.erase(found);
+        } else if (!visible && found == hidden.end()) {
+            hidden.push_back(calculatorId);
+        }
+        return data.copyWith({.hiddenCalculators = std::move(hidden)});
+    });
 }
 
 void LocalDataController::setMaterialPreset(const std::string& key,
@@ -255,9 +303,11 @@ void LocalDataController::setMaterialPreset(const std::string& key,
     if (preset) {
         preset->validateAll();
     }
-    const auto& current = state_->data.materialPresets();
-    auto presets = preset ? current.with(key, *preset) : current.without(key);
-    state_->update(state_->data.copyWith({.materialPresets = std::move(presets)}));
+    state_->change([key, preset](const LocalData& data) {
+        const auto& current = data.materialPresets();
+        auto presets = preset ? current.with(key, *preset) : current.without(key);
+        return data.copyWith({.materialPresets = std::move(presets)});
+    });
 }
 
 void LocalDataController::setIrrigationPreset(const std::string& key,
@@ -265,23 +315,28 @@ void LocalDataController::setIrrigationPreset(const std::string& key,
     if (preset) {
         preset->validate();
     }
-    const auto& current = state_->data.irrigationPresets();
-    auto presets = preset ? current.with(key, *preset) : current.without(key);
-    state_->update(state_->data.copyWith({.irrigationPresets = std::move(presets)}));
+    state_->change([key, preset](const LocalData& data) {
+        const auto& current = data.irrigationPresets();
+        auto presets = preset ? current.with(key, *preset) : current.without(key);
+        return data.copyWith({.irrigationPresets = std::move(presets)});
+    });
 }
 
 void LocalDataController::clearHistory() {
-    state_->update(state_->data.copyWith({.history = LocalData::History{}}));
+    state_->change(
+        [](const LocalData& data) { return data.copyWith({.history = LocalData::History{}}); });
 }
 
 void LocalDataController::deleteHistoryEntry(const std::string& id) {
-    LocalData::History history;
-    for (const auto& entry : state_->data.history()) {
-        if (entry.id != id) {
-            history.push_back(entry);
+    state_->change([id](const LocalData& data) {
+        LocalData::History history;
+        for (const auto& entry : data.history()) {
+            if (entry.id != id) {
+                history.push_back(entry);
+            }
         }
-    }
-    state_->update(state_->data.copyWith({.history = std::move(history)}));
+        return data.copyWith({.history = std::move(history)});
+    });
 }
 
 void LocalDataController::release() {

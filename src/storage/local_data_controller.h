@@ -23,7 +23,10 @@ inline constexpr const char* saveFailedPrefix = "Save failed: ";
 // Owns the live document for the run. Use on the UI thread only. Loads through the store,
 // announces every change to its subscribers, and saves the whole document after every change,
 // one save after another in the order of the changes. Store work runs through the executor;
-// its results come back on the UI thread.
+// its results come back on the UI thread. A load keeps its place in that order: a change made
+// while it is queued or running shows in memory at once and is applied again on top of the
+// document the load reads, so the load neither drops nor undoes it and the change's save writes
+// what memory holds.
 class LocalDataController {
 public:
     using StoreOpener = std::function<std::unique_ptr<LocalStore>()>;
@@ -48,7 +51,8 @@ public:
     bool busy() const;
 
     // Opens the store if needed and loads the document; finishes later on the UI thread with
-    // ready and statusMessage set and a change announced.
+    // ready and statusMessage set and a change announced. Again when ready: reloads after the
+    // saves queued so far, keeping the changes made meanwhile.
     void initialize();
 
     // Adds an entry at the head of the history (cut to 200). Ignored unless ready.

@@ -252,6 +252,151 @@ TEST_F(ControllerTest, FailedSavesAreReportedAndRepaired) {
     }
 }
 
+// How far the executor is run at some point of a test.
+enum class Until {
+    nothing,  // the store work waits
+    work,     // the next work runs, its completion waits
+    next,     // the next work runs and its completion is delivered
+    everything
+};
+
+const char* untilName(Until until) {
+    switch (until) {
+        case Until::nothing:
+            return "nothing";
+        case Until::work:
+            return "work";
+        case Until::next:
+            return "next";
+        case Until::everything:
+            return "everything";
+    }
+    return "?";
+}
+
+void runExecutor(ManualExecutor& executor, Until until) {
+    switch (until) {
+        case Until::nothing:
+            break;
+        case Until::work:
+            executor.runNextWork();
+            break;
+        case Until::next:
+            executor.runNext();
+            break;
+        case Until::everything:
+            executor.runAll();
+            break;
+    }
+}
+
+constexpr Until everyPoint[] = {Until::nothing, Until::work, Until::next, Until::everything};
+
+// setTheme("Blue") → initialize() → setTheme("Red"), the store work run to any point after each
+// call: the load finishing later neither drops nor undoes "Red", and memory and disk agree.
+TEST_F(ControllerTest, AReloadKeepsAChangeMadeWhileItRuns) {
+    for (Until afterBlue : everyPoint) {
+        for (Until afterInitialize : everyPoint) {
+            for (Until afterRed : everyPoint) {
+                SCOPED_TRACE(std::string("after Blue: ") + untilName(afterBlue) +
+                             ", after initialize: " + untilName(afterInitialize) +
+                             ", after Red: " + untilName(afterRed));
+                fs::remove_all(folder());
+                auto c = loaded();
+                c->setTheme("Blue");
+                runExecutor(executor, afterBlue);
+                c->initialize();
+                runExecutor(executor, afterInitialize);
+                c->setTheme("Red");
+                EXPECT_EQ(c->data().themeName(), "Red");
+                runExecutor(executor, afterRed);
+                EXPECT_EQ(c->data().themeName(), "Red") << "a load finished and undid the change";
+                executor.runAll();
+                EXPECT_FALSE(c->busy());
+                EXPECT_TRUE(c->ready());
+                EXPECT_FALSE(c->statusMessage());
+                EXPECT_EQ(c->data().themeName(), "Red");
+                EXPECT_EQ(onDisk().themeName(), "Red");
+                EXPECT_EQ(onDisk(), c->data());
+            }
+        }
+    }
+}
+
+// Every kind of change made during a reload survives it, in memory and on disk, in the order made.
+TEST_F(ControllerTest, AReloadKeepsEveryKindOfChangeMadeWhileItRuns) {
+    auto c = loaded();
+    c->record(calculation("before"));
+    c->setMaterialPreset("old", MaterialPreset{.packagePrice = 1.0});
+    executor.runAll();
+    const std::string beforeId = c->data().history()[0].id;
+
+    c->initialize();
+    c->record(calculation("during"));
+    c->setDecimals(6);
+    c->setCalculatorVisible("Landscape/Slope / grade", false);
+    c->setMaterialPreset("gravel", MaterialPreset{.packagePrice = 2.0});
+    c->setMaterialPreset("old", std::nullopt);
+    c->setIrrigationPreset("r", IrrigationPreset{"R", "riser", 1.0, 0.0});
+    c->record(calculation("doomed"));
+    c->deleteHistoryEntry(c->data().history()[0].id);
+    const LocalData expected = c->data();
+    executor.runAll();
+
+    EXPECT_EQ(c->data(), expected);
+    EXPECT_EQ(onDisk(), expected);
+    ASSERT_EQ(expected.history().size(), 2u);
+    EXPECT_EQ(expected.history()[0].result, "during");
+    EXPECT_EQ(expected.history()[1].id, beforeId);
+    EXPECT_EQ(expected.decimals(), 6);
+    EXPECT_EQ(expected.hiddenCalculators(), std::vector<std::string>{"Landscape/Slope / grade"});
+    EXPECT_EQ(expected.materialPresets().size(), 1u);
+    EXPECT_EQ(expected.irrigationPresets().size(), 1u);
+
+    c->initialize();
+    c->clearHistory();
+    executor.runAll();
+    EXPECT_TRUE(c->data().history().empty());
+    EXPECT_EQ(onDisk(), c->data());
+}
+
+// A reload stands at its place among the changes: it reads the document as the store holds it
+// then (here replaced behind the controller's back), and the changes made after it apply on top.
+TEST_F(ControllerTest, ChangesMadeDuringAReloadApplyToTheDocumentItRead) {
+    auto c = loaded();
+    c->setTheme("Blue");
+    c->initialize();
+    c->setDecimals(6);
+    c->record(calculation("during"));
+    executor.runNext();  // the save of "Blue"
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(3));
+    executor.runAll();
+
+    LocalData expected = sampleDocument(3).copyWith({.decimals = 6});
+    ASSERT_EQ(c->data().history().size(), 4u);
+    EXPECT_EQ(c->data().history()[0].result, "during");
+    LocalData::History history = expected.history();
+    history.insert(history.begin(), c->data().history()[0]);
+    expected = expected.copyWith({.history = std::move(history)});
+    EXPECT_EQ(c->data(), expected);
+    EXPECT_EQ(c->data().themeName(), "Ocean") << "the document read replaced the one before";
+    EXPECT_EQ(onDisk(), expected);
+}
+
+// Two reloads queued one after the other: each change is applied once, after the load before it.
+TEST_F(ControllerTest, ChangesBetweenQueuedReloadsApplyOnce) {
+    auto c = loaded();
+    c->initialize();
+    c->record(calculation("one"));
+    c->initialize();
+    c->record(calculation("two"));
+    executor.runAll();
+    ASSERT_EQ(c->data().history().size(), 2u);
+    EXPECT_EQ(c->data().history()[0].result, "two");
+    EXPECT_EQ(c->data().history()[1].result, "one");
+    EXPECT_EQ(onDisk(), c->data());
+}
+
 TEST_F(ControllerTest, RecoveryNoticeStaysUntilTheNextLoad) {
     writeText(folder() / activeFileName, "{damaged");
     writeText(folder() / backupFileName, encodeDocument(sampleDocument(1)));

@@ -6,13 +6,28 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "storage/document_text.h"
 #include "storage/file_system.h"
 #include "storage/local_data.h"
+
+namespace plotwright::storage {
+
+// GoogleTest shows a document that fails a comparison as its text, not as bytes.
+inline void PrintTo(const LocalData& data, std::ostream* out) {
+    try {
+        *out << encodeDocument(data);
+    } catch (const std::exception& e) {
+        *out << "<document that cannot be written: " << e.what() << ">";
+    }
+}
+
+}  // namespace plotwright::storage
 
 namespace plotwright::storage::testing {
 
