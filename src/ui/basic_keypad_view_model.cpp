@@ -10,6 +10,7 @@
 #include "calculators/keypad_expression.h"
 #include "calculators/keypad_text.h"
 #include "core/errors.h"
+#include "ui/screen_errors.h"
 
 namespace plotwright::ui {
 
@@ -95,7 +96,8 @@ QString BasicKeypadViewModel::statusMessage() const {
     return controller() != nullptr ? controller()->statusMessage() : QString();
 }
 
-void BasicKeypadViewModel::controllerUpdated() {
+void BasicKeypadViewModel::controllerAttached() {
+    watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     emit storageChanged();
 }
 
@@ -161,7 +163,14 @@ void BasicKeypadViewModel::press(const QString& label) {
     } else if (key == "=") {
         evaluate();
     } else if (key == "±") {
-        expression_ = toggledSign(expression_);
+        // "±" may take a full expression a few characters past the limit, but only from within
+        // it: after ")" it wraps the whole expression, and repeated presses would grow it
+        // without end.
+        std::string toggled = toggledSign(expression_);
+        const std::size_t length = characterCount(expression_);
+        if (length <= static_cast<std::size_t>(maxLength) || characterCount(toggled) <= length) {
+            expression_ = std::move(toggled);
+        }
         showingResult_ = false;
     } else {
         const std::string token = tokenFor(key);
@@ -190,7 +199,8 @@ void BasicKeypadViewModel::evaluate() {
     } catch (const core::ArgumentError& failure) {
         error_ = failure.message();
         return;
-    } catch (...) {
+    } catch (const std::exception& failure) {
+        qCWarning(screensLog, "Evaluating a keypad expression failed: %s", failure.what());
         error_ = "Invalid calculation";
         return;
     }
@@ -207,8 +217,9 @@ void BasicKeypadViewModel::evaluate() {
         record.inputs = {shown};
         record.result = result;
         record.steps = {shown + " = " + result};
-        // The controller drops the entry itself while local storage is not ready.
-        controller()->controller().record(record);
+        // The controller drops the entry itself while local storage is not ready; the result
+        // stands even if recording fails (guarded logs why).
+        guarded("Recording a keypad result", [&] { controller()->controller().record(record); });
     }
 }
 

@@ -77,7 +77,7 @@ signals:
     void storageChanged();
 
 protected:
-    void controllerUpdated() override;
+    void controllerAttached() override;
 
 private:
     void evaluate();

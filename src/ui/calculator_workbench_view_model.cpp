@@ -1,11 +1,10 @@
 #include "ui/calculator_workbench_view_model.h"
 
-#include <QVariantMap>
 #include <algorithm>
 
-#include "core/errors.h"
-#include "core/number_text.h"
+#include "calculators/form_reading.h"
 #include "storage/local_data.h"
+#include "storage/recorded_calculation.h"
 
 namespace plotwright::ui {
 
@@ -31,7 +30,8 @@ const storage::LocalData& defaultDocument() {
 
 }  // namespace
 
-CalculatorWorkbenchViewModel::CalculatorWorkbenchViewModel(QObject* parent) : ScopedViewModel(parent) {}
+CalculatorWorkbenchViewModel::CalculatorWorkbenchViewModel(QObject* parent)
+    : ScopedViewModel(parent), fields_(this) {}
 
 const calculators::CalculatorSection* CalculatorWorkbenchViewModel::section() const {
     const auto& all = calculators::sections();
@@ -88,23 +88,6 @@ CalculatorWorkbenchViewModel::Screen CalculatorWorkbenchViewModel::screen() cons
             return MaterialEstimate;
     }
     return Form;
-}
-
-QVariantList CalculatorWorkbenchViewModel::fields() const {
-    QVariantList list;
-    const auto* entry = chosen();
-    if (entry == nullptr) {
-        return list;
-    }
-    for (const auto& input : entry->inputs) {
-        list.append(QVariantMap{
-            {QStringLiteral("key"), qText(input.key)},
-            {QStringLiteral("label"), qText(input.label)},
-            {QStringLiteral("unitLabel"), qText(input.unitLabel)},
-            {QStringLiteral("signed"), input.key == "elevation" || input.key == "rise"},
-        });
-    }
-    return list;
 }
 
 QStringList CalculatorWorkbenchViewModel::visibleTitles() const {
@@ -172,16 +155,12 @@ void CalculatorWorkbenchViewModel::loadCalculator(int index) {
         return;
     }
     const auto& entry = current->calculators[static_cast<std::size_t>(index)];
-    fieldTexts_.clear();
-    for (const auto& input : entry.inputs) {
-        fieldTexts_.push_back(input.defaultText);
-    }
+    fields_.load(entry.inputs);
     const bool moved = selectedCalculator_ != index;
     selectedCalculator_ = index;
     setOutcome(std::nullopt, std::nullopt);
     emit calculatorChanged();
     if (moved) {
-        ++pickerRevision_;
         emit pickerChanged();
     }
 }
@@ -192,61 +171,26 @@ void CalculatorWorkbenchViewModel::choosePickerEntry(int position) {
     }
 }
 
-QString CalculatorWorkbenchViewModel::fieldText(int input) const {
-    if (input < 0 || input >= static_cast<int>(fieldTexts_.size())) {
-        return QString();
-    }
-    return qText(fieldTexts_[static_cast<std::size_t>(input)]);
-}
-
-void CalculatorWorkbenchViewModel::setFieldText(int input, const QString& text) {
-    if (input >= 0 && input < static_cast<int>(fieldTexts_.size())) {
-        fieldTexts_[static_cast<std::size_t>(input)] = text.toStdString();
-    }
-}
-
 void CalculatorWorkbenchViewModel::calculate() {
     const auto* current = section();
     const auto* entry = chosen();
     if (entry == nullptr || !entry->isForm()) {
         return;
     }
-    calculators::ComputeInputs values;
-    for (std::size_t i = 0; i < entry->inputs.size(); ++i) {
-        const auto& input = entry->inputs[i];
-        const std::optional<double> number = core::readNumber(fieldTexts_[i]);
-        if (!number) {
-            setOutcome(std::nullopt, "Enter a valid number for “" + input.label + "”.");
-            return;
-        }
-        values[input.key] = *number;
-    }
+    const std::vector<std::string> texts = fields_.texts();
     std::optional<core::CalculationResult> computed;
-    try {
-        computed = entry->compute(values);
-    } catch (const core::ArgumentError& error) {
-        const std::string message = error.message();
-        setOutcome(std::nullopt, message.empty() ? std::string("Invalid input") : message);
+    if (auto failure = guarded("Calculating " + entry->title,
+                               [&] { computed = entry->compute(calculators::readFields(*entry, texts)); })) {
+        setOutcome(std::nullopt, std::move(failure));
         return;
     }
-    const core::CalculationResult result = *computed;
     setOutcome(computed, std::nullopt);
 
-    storage::RecordedCalculation record;
-    record.calculator = entry->title;
-    record.section = current->title;
-    for (std::size_t i = 0; i < entry->inputs.size(); ++i) {
-        const auto& input = entry->inputs[i];
-        const std::string line = input.label + ": " +
-                                 std::string(core::trimWhiteSpace(fieldTexts_[i])) + " " +
-                                 input.unitLabel;
-        record.inputs.emplace_back(core::trimWhiteSpace(line));
-    }
-    record.result = result.formatted(decimals());
-    record.formula = result.formula;
-    record.steps = result.steps;
+    const storage::RecordedCalculation record =
+        storage::formRecord(*current, *entry, texts, *computed, decimals());
     if (controller() != nullptr) {
-        controller()->controller().record(record);
+        // The result stands even if it cannot be recorded; guarded logs why.
+        guarded("Recording " + entry->title, [&] { controller()->controller().record(record); });
     }
 }
 
@@ -258,9 +202,16 @@ void CalculatorWorkbenchViewModel::chooseDecimals(int position) {
     }
 }
 
-void CalculatorWorkbenchViewModel::controllerUpdated() {
+void CalculatorWorkbenchViewModel::controllerAttached() {
+    watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { visibilityPass(); });
+    watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
+    watch(&LocalDataModel::decimalsChanged, [this] {
+        emit decimalsChanged();
+        emit resultTextChanged();
+    });
     visibilityPass();
     emit storageChanged();
+    emit decimalsChanged();
     emit resultTextChanged();
 }
 
@@ -278,7 +229,6 @@ void CalculatorWorkbenchViewModel::visibilityPass() {
     }
     if (visible != visibleIndexes_) {
         visibleIndexes_ = visible;
-        ++pickerRevision_;
         emit visibilityChanged();
         emit pickerChanged();
     }
@@ -288,9 +238,10 @@ void CalculatorWorkbenchViewModel::visibilityPass() {
 }
 
 void CalculatorWorkbenchViewModel::setOutcome(std::optional<core::CalculationResult> result,
-                                     std::optional<std::string> error) {
+                                             std::optional<ScreenError> error) {
     result_ = std::move(result);
-    errorText_ = std::move(error);
+    error_ = std::move(error);
+    fields_.setError(error_ ? error_->field : QString(), error_ ? error_->message : QString());
     emit outcomeChanged();
     emit resultTextChanged();
 }

@@ -5,14 +5,15 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calculators/catalog.h"
 #include "core/calculation_result.h"
+#include "ui/form_fields_model.h"
 #include "ui/local_data_model.h"
+#include "ui/screen_errors.h"
 
 namespace plotwright::ui {
 
@@ -28,21 +29,21 @@ class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int selectedCalculator READ selectedCalculator NOTIFY calculatorChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY calculatorChanged)
     Q_PROPERTY(Screen screen READ screen NOTIFY calculatorChanged)
-    Q_PROPERTY(QVariantList fields READ fields NOTIFY calculatorChanged)
+    Q_PROPERTY(plotwright::ui::FormFieldsModel* fields READ fields CONSTANT)
     Q_PROPERTY(QList<int> visibleIndexes READ visibleIndexes NOTIFY visibilityChanged)
     Q_PROPERTY(QStringList visibleTitles READ visibleTitles NOTIFY visibilityChanged)
     Q_PROPERTY(bool allHidden READ allHidden NOTIFY visibilityChanged)
     Q_PROPERTY(int pickerIndex READ pickerIndex NOTIFY pickerChanged)
-    Q_PROPERTY(int pickerRevision READ pickerRevision NOTIFY pickerChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY storageChanged)
-    Q_PROPERTY(int decimals READ decimals NOTIFY storageChanged)
-    Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY storageChanged)
+    Q_PROPERTY(int decimals READ decimals NOTIFY decimalsChanged)
+    Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
     Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY outcomeChanged)
     Q_PROPERTY(QString resultText READ resultText NOTIFY resultTextChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY outcomeChanged)
     Q_PROPERTY(QString formula READ formula NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY outcomeChanged)
@@ -64,8 +65,8 @@ public:
     int selectedCalculator() const { return selectedCalculator_; }
     QString selectedTitle() const;
     Screen screen() const;
-    // One map per input of the chosen entry: key, label, unitLabel, signed (the ± button).
-    QVariantList fields() const;
+    // One row per input of the chosen entry.
+    FormFieldsModel* fields() { return &fields_; }
     QList<int> visibleIndexes() const { return visibleIndexes_; }
     QStringList visibleTitles() const;
     bool allHidden() const { return visibleIndexes_.isEmpty(); }
@@ -73,7 +74,6 @@ public:
     int pickerIndex() const {
         return static_cast<int>(visibleIndexes_.indexOf(selectedCalculator_));
     }
-    int pickerRevision() const { return pickerRevision_; }
 
     bool ready() const;
     // The status line; empty when nothing is to be shown.
@@ -82,9 +82,9 @@ public:
     int decimalsIndex() const;
     static QStringList decimalsLabels();
 
-    QString errorText() const {
-        return errorText_ ? QString::fromStdString(*errorText_) : QString();
-    }
+    QString errorText() const { return error_ ? error_->message : QString(); }
+    // The key of the input the error is about; empty when it names none.
+    QString errorField() const { return error_ ? error_->field : QString(); }
     bool hasResult() const { return result_.has_value(); }
     QString resultTitle() const;
     // The result's formatted text for the document's current decimals.
@@ -96,8 +96,8 @@ public:
     Q_INVOKABLE void loadCalculator(int index);
     // Chooses the entry at this position of the picker.
     Q_INVOKABLE void choosePickerEntry(int position);
-    Q_INVOKABLE QString fieldText(int input) const;
-    Q_INVOKABLE void setFieldText(int input, const QString& text);
+    QString fieldText(int input) const { return fields_.text(input); }
+    void setFieldText(int input, const QString& text) { fields_.setText(input, text); }
     Q_INVOKABLE void calculate();
     // The decimals drop-down: the precision at this position of decimalsLabels.
     Q_INVOKABLE void chooseDecimals(int position);
@@ -108,26 +108,26 @@ signals:
     void visibilityChanged();
     void pickerChanged();
     void storageChanged();
+    void decimalsChanged();
     void outcomeChanged();
     void resultTextChanged();
 
 protected:
-    void controllerUpdated() override;
+    void controllerAttached() override;
 
 private:
     const calculators::CalculatorSection* section() const;
     const calculators::CalculatorDefinition* chosen() const;
     void visibilityPass();
     void setOutcome(std::optional<core::CalculationResult> result,
-                    std::optional<std::string> error);
+                    std::optional<ScreenError> error);
 
     int sectionIndex_ = -1;
     int selectedCalculator_ = 0;
-    std::vector<std::string> fieldTexts_;
+    FormFieldsModel fields_;
     std::optional<core::CalculationResult> result_;
-    std::optional<std::string> errorText_;
+    std::optional<ScreenError> error_;
     QList<int> visibleIndexes_;
-    int pickerRevision_ = 0;
 };
 
 }  // namespace plotwright::ui

@@ -6,8 +6,29 @@
 
 #include "core/errors.h"
 #include "ui/qt_executor.h"
+#include "ui/screen_errors.h"
 
 namespace plotwright::ui {
+
+Q_LOGGING_CATEGORY(screensLog, "plotwright.screens")
+
+namespace {
+
+// Parts of two documents are the same when they are shared, or equal when rebuilt.
+template <class Part>
+bool same(const Part& before, const Part& after) {
+    return &before == &after || before == after;
+}
+
+// The controller's invokables have no screen to show a failure on: it is logged.
+template <class Action>
+void logged(const char* context, Action&& action) {
+    if (const auto failure = guarded(context, std::forward<Action>(action))) {
+        qCWarning(screensLog, "%s: %s", context, qPrintable(failure->message));
+    }
+}
+
+}  // namespace
 
 LocalDataModel::LocalDataModel(QObject* parent)
     : QObject(parent),
@@ -40,10 +61,42 @@ LocalDataModel::~LocalDataModel() {
 }
 
 void LocalDataModel::subscribe() {
-    controller_->subscribe([this] {
-        ++revision_;
-        emit changed();
-    });
+    seen_ = controller_->data();
+    seenReady_ = controller_->ready();
+    seenStatus_ = controller_->statusMessage();
+    controller_->subscribe([this] { announce(); });
+}
+
+void LocalDataModel::announce() {
+    const storage::LocalData before = seen_;
+    const storage::LocalData& after = controller_->data();
+    seen_ = after;
+    const bool statusMoved =
+        seenReady_ != controller_->ready() || seenStatus_ != controller_->statusMessage();
+    seenReady_ = controller_->ready();
+    seenStatus_ = controller_->statusMessage();
+
+    if (!same(before.history(), after.history())) {
+        emit historyChanged();
+    }
+    if (before.themeName() != after.themeName()) {
+        emit themeChanged();
+    }
+    if (before.decimals() != after.decimals()) {
+        emit decimalsChanged();
+    }
+    if (!same(before.hiddenCalculators(), after.hiddenCalculators())) {
+        emit hiddenCalculatorsChanged();
+    }
+    if (!same(before.materialPresets(), after.materialPresets())) {
+        emit materialPresetsChanged();
+    }
+    if (!same(before.irrigationPresets(), after.irrigationPresets())) {
+        emit irrigationPresetsChanged();
+    }
+    if (statusMoved) {
+        emit statusChanged();
+    }
 }
 
 bool LocalDataModel::ready() const {
@@ -76,19 +129,20 @@ int LocalDataModel::historyCount() const {
 }
 
 void LocalDataModel::initialize() {
-    controller_->initialize();
+    logged("Loading local data", [&] { controller_->initialize(); });
 }
 
 void LocalDataModel::setDecimals(int decimals) {
-    controller_->setDecimals(decimals);
+    logged("Changing decimals", [&] { controller_->setDecimals(decimals); });
 }
 
 void LocalDataModel::setTheme(const QString& themeName) {
-    controller_->setTheme(themeName.toStdString());
+    logged("Changing the theme", [&] { controller_->setTheme(themeName.toStdString()); });
 }
 
 void LocalDataModel::setCalculatorVisible(const QString& calculatorId, bool visible) {
-    controller_->setCalculatorVisible(calculatorId.toStdString(), visible);
+    logged("Changing calculator visibility",
+           [&] { controller_->setCalculatorVisible(calculatorId.toStdString(), visible); });
 }
 
 LocalDataScope::LocalDataScope(QQuickItem* parent) : QQuickItem(parent) {}
@@ -121,14 +175,13 @@ void ScopedViewModel::setController(LocalDataModel* controller) {
     if (controller_ == controller) {
         return;
     }
-    QObject::disconnect(connection_);
-    controller_ = controller;
-    if (controller_ != nullptr) {
-        connection_ =
-            connect(controller_, &LocalDataModel::changed, this, [this] { controllerUpdated(); });
+    for (const auto& connection : connections_) {
+        QObject::disconnect(connection);
     }
+    connections_.clear();
+    controller_ = controller;
     emit controllerChanged();
-    controllerUpdated();
+    controllerAttached();
 }
 
 void ScopedViewModel::componentComplete() {

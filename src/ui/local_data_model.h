@@ -5,8 +5,12 @@
 #include <QQuickItem>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "storage/executor.h"
+#include "storage/local_data.h"
 #include "storage/local_data_controller.h"
 
 namespace plotwright::ui {
@@ -14,18 +18,19 @@ namespace plotwright::ui {
 class QtExecutor;
 
 // The application's one LocalDataController, made visible to QML: its state as properties and its
-// operations as invokables, with changed() after every announcement of the controller.
-// Destroying it releases the controller and lets every save already asked for reach the disk.
+// operations as invokables. After every announcement of the controller it compares the document
+// it last saw with the new one (unchanged parts are shared, so this is cheap) and emits only the
+// signals of what moved. Destroying it releases the controller and lets every save already asked
+// for reach the disk.
 class LocalDataModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool ready READ ready NOTIFY changed)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
-    Q_PROPERTY(int decimals READ decimals NOTIFY changed)
-    Q_PROPERTY(QString themeName READ themeName NOTIFY changed)
-    Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY changed)
-    Q_PROPERTY(int historyCount READ historyCount NOTIFY changed)
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(bool ready READ ready NOTIFY statusChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
+    Q_PROPERTY(int decimals READ decimals NOTIFY decimalsChanged)
+    Q_PROPERTY(QString themeName READ themeName NOTIFY themeChanged)
+    Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY hiddenCalculatorsChanged)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY historyChanged)
 
 public:
     // The program's controller: the application's data folder, a worker thread for the store.
@@ -42,7 +47,7 @@ public:
     QString themeName() const;
     QStringList hiddenCalculators() const;
     int historyCount() const;
-    int revision() const { return revision_; }
+    const storage::LocalData& data() const { return controller_->data(); }
 
     Q_INVOKABLE void initialize();
     Q_INVOKABLE void setDecimals(int decimals);
@@ -53,14 +58,24 @@ public:
     const storage::LocalDataController& controller() const { return *controller_; }
 
 signals:
-    void changed();
+    void historyChanged();
+    void themeChanged();
+    void decimalsChanged();
+    void hiddenCalculatorsChanged();
+    void materialPresetsChanged();
+    void irrigationPresetsChanged();
+    // ready or statusMessage.
+    void statusChanged();
 
 private:
     void subscribe();
+    void announce();
 
     std::unique_ptr<QtExecutor> ownExecutor_;
     std::unique_ptr<storage::LocalDataController> controller_;
-    int revision_ = 0;
+    storage::LocalData seen_;
+    bool seenReady_ = false;
+    std::optional<std::string> seenStatus_;
 };
 
 // Wraps the home's content and carries the controller; screens inside it find the controller
@@ -89,7 +104,8 @@ private:
 };
 
 // Base of the screens' view models: finds the controller through the enclosing LocalDataScope
-// once the QML object is complete (or is handed one directly) and reacts to its changes.
+// once the QML object is complete (or is handed one directly). A screen follows only the
+// controller signals it shows, through watch().
 class ScopedViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ANONYMOUS
@@ -109,12 +125,22 @@ signals:
     void controllerChanged();
 
 protected:
-    // Runs after the controller was attached and after every change it announces.
-    virtual void controllerUpdated() = 0;
+    // Runs after a controller was attached (or taken away): watch what the screen shows and
+    // bring the screen up to date.
+    virtual void controllerAttached() = 0;
+
+    // Runs `slot` after every emission of `signal` of the attached controller, until the next
+    // controller is attached.
+    template <class Signal, class Slot>
+    void watch(Signal signal, Slot slot) {
+        if (controller_ != nullptr) {
+            connections_.push_back(connect(controller_, signal, this, std::move(slot)));
+        }
+    }
 
 private:
     LocalDataModel* controller_ = nullptr;
-    QMetaObject::Connection connection_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace plotwright::ui

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "storage/time_text.h"
+#include "ui/screen_errors.h"
 
 namespace plotwright::ui {
 
@@ -141,7 +142,14 @@ QString LocalHistoryEntries::subtitleText(const storage::SavedCalculation& entry
 
 LocalHistoryViewModel::LocalHistoryViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
-void LocalHistoryViewModel::controllerUpdated() {
+void LocalHistoryViewModel::controllerAttached() {
+    watch(&LocalDataModel::historyChanged, [this] { updateHistory(); });
+    watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
+    updateHistory();
+    emit storageChanged();
+}
+
+void LocalHistoryViewModel::updateHistory() {
     const bool wasEmpty = empty();
     const int oldCount = count();
     if (controller() != nullptr) {
@@ -160,16 +168,18 @@ void LocalHistoryViewModel::toggle(int row) {
 
 void LocalHistoryViewModel::deleteEntry(int row) {
     const auto* entry = entries_.entry(row);
-    if (entry != nullptr && controller() != nullptr) {
+    if (entry != nullptr && ready()) {
         // Copied first: the controller's announcement replaces the row while it runs.
         const std::string id = entry->id;
-        controller()->controller().deleteHistoryEntry(id);
+        guarded("Deleting a saved calculation",
+                [&] { controller()->controller().deleteHistoryEntry(id); });
     }
 }
 
 void LocalHistoryViewModel::clearHistory() {
-    if (controller() != nullptr) {
-        controller()->controller().clearHistory();
+    if (ready()) {
+        guarded("Clearing the saved calculations",
+                [&] { controller()->controller().clearHistory(); });
     }
 }
 

@@ -62,6 +62,8 @@ class LocalHistoryViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(plotwright::ui::LocalHistoryEntries* entries READ entries CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY historyChanged)
     Q_PROPERTY(int count READ count NOTIFY historyChanged)
+    // Deleting needs local storage: false while it loads or is unavailable.
+    Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
 
 public:
     explicit LocalHistoryViewModel(QObject* parent = nullptr);
@@ -69,6 +71,7 @@ public:
     LocalHistoryEntries* entries() { return &entries_; }
     bool empty() const { return entries_.rowCount() == 0; }
     int count() const { return entries_.rowCount(); }
+    bool ready() const { return controller() != nullptr && controller()->ready(); }
 
     Q_INVOKABLE void toggle(int row);
     Q_INVOKABLE bool isExpanded(int row) const { return entries_.isExpanded(row); }
@@ -78,11 +81,14 @@ public:
 
 signals:
     void historyChanged();
+    void storageChanged();
 
 protected:
-    void controllerUpdated() override;
+    void controllerAttached() override;
 
 private:
+    void updateHistory();
+
     LocalHistoryEntries entries_;
 };
 

@@ -1,15 +1,42 @@
 #include "ui/settings_view_model.h"
 
-#include <QVariantMap>
 #include <algorithm>
+#include <limits>
 
 #include "calculators/catalog.h"
 #include "storage/local_data.h"
+#include "ui/screen_errors.h"
 #include "ui/theme/theme_seeds.h"
 
 namespace plotwright::ui {
 
-SettingsViewModel::SettingsViewModel(QObject* parent) : ScopedViewModel(parent) {}
+namespace {
+
+// A number of a preset as QML hands it over: absent when missing, null or undefined. Anything
+// else that is not a number reads as NaN, which the preset's own validation refuses.
+std::optional<double> presetNumber(const QVariantMap& values, const char* name) {
+    const QVariant value = values.value(QString::fromLatin1(name));
+    if (!value.isValid() || value.isNull()) {
+        return std::nullopt;
+    }
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    return isNumber ? number : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+SettingsViewModel::SettingsViewModel(QObject* parent)
+    : ScopedViewModel(parent), materials_(this), irrigationComponents_(this) {
+    const auto& sections = calculators::sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].shortTitle != "Basic") {
+            visibilityGroups_.push_back(
+                std::make_unique<CalculatorVisibilityModel>(static_cast<int>(i)));
+            groupList_.append(visibilityGroups_.back().get());
+        }
+    }
+}
 
 bool SettingsViewModel::ready() const {
     return controller() != nullptr && controller()->ready();
@@ -61,28 +88,6 @@ int SettingsViewModel::decimalsIndex() const {
     return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
 }
 
-QVariantList SettingsViewModel::groups() {
-    QVariantList list;
-    for (const auto& section : calculators::sections()) {
-        if (section.shortTitle == "Basic") {
-            continue;
-        }
-        QVariantList entries;
-        for (const auto& calculator : section.calculators) {
-            entries.append(QVariantMap{
-                {QStringLiteral("title"), QString::fromStdString(calculator.title)},
-                {QStringLiteral("id"),
-                 QString::fromStdString(calculators::calculatorId(section, calculator))},
-            });
-        }
-        list.append(QVariantMap{
-            {QStringLiteral("title"), QString::fromStdString(section.title)},
-            {QStringLiteral("calculators"), entries},
-        });
-    }
-    return list;
-}
-
 void SettingsViewModel::chooseTheme(int position) {
     const QStringList names = themeNames();
     if (ready() && position >= 0 && position < names.size()) {
@@ -97,29 +102,83 @@ void SettingsViewModel::chooseDecimals(int position) {
     }
 }
 
-bool SettingsViewModel::isCalculatorVisible(const QString& calculatorId) const {
-    return controller() == nullptr || !controller()->hiddenCalculators().contains(calculatorId);
-}
-
 void SettingsViewModel::setCalculatorVisible(const QString& calculatorId, bool visible) {
     if (ready()) {
         controller()->setCalculatorVisible(calculatorId, visible);
     }
 }
 
-void SettingsViewModel::controllerUpdated() {
-    ++revision_;
+template <class Change>
+QString SettingsViewModel::changePresets(const char* context, Change&& change) {
+    if (!ready()) {
+        return QStringLiteral("Local storage is not ready.");
+    }
+    const auto failure = guarded(context, [&] { change(controller()->controller()); });
+    return failure ? failure->message : QString();
+}
+
+QString SettingsViewModel::saveMaterialPreset(const QString& key, const QVariantMap& values) {
+    storage::MaterialPreset preset;
+    preset.pricePerCubicYard = presetNumber(values, "pricePerCubicYard");
+    preset.poundsPerCubicYard = presetNumber(values, "poundsPerCubicYard");
+    preset.packageWeight = presetNumber(values, "packageWeight");
+    preset.packageVolume = presetNumber(values, "packageVolume");
+    preset.packageCoverage = presetNumber(values, "packageCoverage");
+    preset.packagePrice = presetNumber(values, "packagePrice");
+    return changePresets("Saving a material preset", [&](storage::LocalDataController& local) {
+        local.setMaterialPreset(key.toStdString(), preset);
+    });
+}
+
+QString SettingsViewModel::deleteMaterialPreset(const QString& key) {
+    return changePresets("Deleting a material preset", [&](storage::LocalDataController& local) {
+        local.setMaterialPreset(key.toStdString(), std::nullopt);
+    });
+}
+
+QString SettingsViewModel::saveIrrigationPreset(const QString& key, const QVariantMap& values) {
+    storage::IrrigationPreset preset;
+    preset.name = values.value(QStringLiteral("name")).toString().toStdString();
+    preset.kind = values.value(QStringLiteral("kind")).toString().toStdString();
+    preset.diameter = presetNumber(values, "diameter");
+    preset.k = presetNumber(values, "k");
+    preset.pressure = presetNumber(values, "pressure");
+    preset.flow = presetNumber(values, "flow");
+    return changePresets("Saving an irrigation component", [&](storage::LocalDataController& local) {
+        local.setIrrigationPreset(key.toStdString(), preset);
+    });
+}
+
+QString SettingsViewModel::deleteIrrigationPreset(const QString& key) {
+    return changePresets("Deleting an irrigation component",
+                         [&](storage::LocalDataController& local) {
+                             local.setIrrigationPreset(key.toStdString(), std::nullopt);
+                         });
+}
+
+void SettingsViewModel::updateVisibility() {
+    const QStringList hidden = controller() ? controller()->hiddenCalculators() : QStringList();
+    for (const auto& group : visibilityGroups_) {
+        group->setHidden(hidden);
+    }
+}
+
+void SettingsViewModel::controllerAttached() {
+    watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
+    watch(&LocalDataModel::themeChanged, [this] { emit themeChanged(); });
+    watch(&LocalDataModel::decimalsChanged, [this] { emit decimalsChanged(); });
+    watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { updateVisibility(); });
+    watch(&LocalDataModel::materialPresetsChanged,
+          [this] { materials_.update(controller()->data()); });
+    watch(&LocalDataModel::irrigationPresetsChanged,
+          [this] { irrigationComponents_.update(controller()->data()); });
+    const storage::LocalData data = controller() ? controller()->data() : storage::LocalData();
+    materials_.update(data);
+    irrigationComponents_.update(data);
+    updateVisibility();
     emit storageChanged();
-    const QString theme = storedThemeName();
-    if (theme != lastTheme_) {
-        lastTheme_ = theme;
-        emit themeChanged();
-    }
-    const int decimals = controller() ? controller()->decimals() : -1;
-    if (decimals != lastDecimals_) {
-        lastDecimals_ = decimals;
-        emit decimalsChanged();
-    }
+    emit themeChanged();
+    emit decimalsChanged();
 }
 
 }  // namespace plotwright::ui

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QList>
+#include <QQmlListProperty>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
 
+#include "ui/calculator_visibility_model.h"
 #include "ui/local_data_model.h"
+#include "ui/preset_list_models.h"
 
 namespace plotwright::ui {
 
-// The settings screen: theme, decimal places and calculator visibility, all read from and written
-// to the controller; no state of its own.
+// The settings screen: theme, decimal places, calculator visibility and the two preset lists,
+// all read from and written to the controller; no state of its own.
 class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -23,8 +29,11 @@ class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QString storedThemeName READ storedThemeName NOTIFY themeChanged)
     Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
     Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
-    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
-    Q_PROPERTY(int revision READ revision NOTIFY storageChanged)
+    Q_PROPERTY(QQmlListProperty<plotwright::ui::CalculatorVisibilityModel> visibilityGroups READ
+                   visibilityGroupList CONSTANT)
+    Q_PROPERTY(plotwright::ui::MaterialPresetListModel* materials READ materials CONSTANT)
+    Q_PROPERTY(plotwright::ui::IrrigationPresetListModel* irrigationComponents READ
+                   irrigationComponents CONSTANT)
 
 public:
     explicit SettingsViewModel(QObject* parent = nullptr);
@@ -39,28 +48,45 @@ public:
     QString storedThemeName() const;
     static QStringList decimalsLabels();
     int decimalsIndex() const;
-    // One group per catalog section but Basic: { title, calculators: [{ title, id }] }.
-    static QVariantList groups();
-    int revision() const { return revision_; }
+    // One CalculatorVisibilityModel per catalog section but Basic, in catalog order.
+    const QList<CalculatorVisibilityModel*>& visibilityGroups() const { return groupList_; }
+    QQmlListProperty<CalculatorVisibilityModel> visibilityGroupList() {
+        return QQmlListProperty<CalculatorVisibilityModel>(this, &groupList_);
+    }
+    MaterialPresetListModel* materials() { return &materials_; }
+    IrrigationPresetListModel* irrigationComponents() { return &irrigationComponents_; }
 
     Q_INVOKABLE void chooseTheme(int position);
     Q_INVOKABLE void chooseDecimals(int position);
-    Q_INVOKABLE bool isCalculatorVisible(const QString& calculatorId) const;
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
+
+    // The preset setters answer with the message to show, empty when the change was made.
+    // Values: the six MaterialPreset members by name; a missing, null or undefined one is absent.
+    Q_INVOKABLE QString saveMaterialPreset(const QString& key, const QVariantMap& values);
+    Q_INVOKABLE QString deleteMaterialPreset(const QString& key);
+    // Values: name, kind, and diameter/k/pressure/flow as numbers.
+    Q_INVOKABLE QString saveIrrigationPreset(const QString& key, const QVariantMap& values);
+    Q_INVOKABLE QString deleteIrrigationPreset(const QString& key);
 
 signals:
     void storageChanged();
-    // Emitted when the stored value changes, so the drop-down is created afresh.
     void themeChanged();
     void decimalsChanged();
 
 protected:
-    void controllerUpdated() override;
+    void controllerAttached() override;
 
 private:
-    int revision_ = 0;
-    QString lastTheme_;
-    int lastDecimals_ = -1;
+    void updateVisibility();
+    // Runs a preset change; the failure's message, or "Local storage is not ready." before loading
+    // has ended.
+    template <class Change>
+    QString changePresets(const char* context, Change&& change);
+
+    std::vector<std::unique_ptr<CalculatorVisibilityModel>> visibilityGroups_;
+    QList<CalculatorVisibilityModel*> groupList_;
+    MaterialPresetListModel materials_;
+    IrrigationPresetListModel irrigationComponents_;
 };
 
 }  // namespace plotwright::ui

@@ -387,6 +387,24 @@ private slots:
         QCOMPARE(keypad.expression().size(), 257);
     }
 
+    void signChangeOfABracketStaysBounded() {
+        BasicKeypadViewModel keypad;
+        for (const QString key : {"(", "2", "+", "3", ")"}) {
+            keypad.press(key);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            keypad.press(QStringLiteral("±"));
+        }
+        // Each press wraps "-(…)" around the expression while it is within the limit; past it,
+        // only a press that does not lengthen it is taken.
+        QVERIFY(keypad.expression().size() <= BasicKeypadViewModel::maxLength + 3);
+        QVERIFY(keypad.expression().startsWith(QStringLiteral("-(-(")));
+        QVERIFY(keypad.expression().contains(QStringLiteral("((2+3))")));
+        const QString full = keypad.expression();
+        keypad.press(QStringLiteral("±"));
+        QCOMPARE(keypad.expression(), full);
+    }
+
     void lengthLimitAfterResult() {
         BasicKeypadViewModel keypad;
         pressAll(keypad, QStringLiteral("1 ÷ 3 ="));

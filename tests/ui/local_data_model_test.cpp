@@ -73,18 +73,75 @@ private slots:
         QCOMPARE(saved.decimals(), 6);
     }
 
-    void announcesEveryChange() {
+    void announcesOnlyWhatMoved() {
         ui::testing::ControllerHarness harness;
-        QSignalSpy changed(harness.model.get(), &LocalDataModel::changed);
+        LocalDataModel& model = *harness.model;
+        const std::vector<std::pair<const char*, void (LocalDataModel::*)()>> watched = {
+            {"history", &LocalDataModel::historyChanged},
+            {"theme", &LocalDataModel::themeChanged},
+            {"decimals", &LocalDataModel::decimalsChanged},
+            {"hidden", &LocalDataModel::hiddenCalculatorsChanged},
+            {"materials", &LocalDataModel::materialPresetsChanged},
+            {"irrigation", &LocalDataModel::irrigationPresetsChanged},
+            {"status", &LocalDataModel::statusChanged},
+        };
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const auto& entry : watched) {
+            spies.push_back(std::make_unique<QSignalSpy>(&model, entry.second));
+        }
+        // Which signals came since the last look, by name.
+        const auto emitted = [&] {
+            QStringList names;
+            for (std::size_t i = 0; i < spies.size(); ++i) {
+                if (spies[i]->count() > 0) {
+                    names.append(watched[i].first);
+                }
+                spies[i]->clear();
+            }
+            return names;
+        };
+
         harness.load();
-        QCOMPARE(changed.count(), 1);
-        QVERIFY(harness.model->ready());
-        harness.model->setCalculatorVisible("Irrigation/Water usage", false);
-        QCOMPARE(changed.count(), 2);
-        QCOMPARE(harness.model->hiddenCalculators(), QStringList{"Irrigation/Water usage"});
-        harness.model->setDecimals(5);
-        QCOMPARE(changed.count(), 2);
-        QCOMPARE(harness.model->decimals(), 3);
+        QCOMPARE(emitted(), QStringList{"status"});
+        QVERIFY(model.ready());
+
+        storage::RecordedCalculation calculation;
+        calculation.section = "Landscape Design";
+        calculation.calculator = "Rectangle area";
+        calculation.result = "180.000 ft²";
+        model.controller().record(calculation);
+        QCOMPARE(emitted(), QStringList{"history"});
+
+        model.setCalculatorVisible("Irrigation/Water usage", false);
+        QCOMPARE(emitted(), QStringList{"hidden"});
+        QCOMPARE(model.hiddenCalculators(), QStringList{"Irrigation/Water usage"});
+        model.setDecimals(5);  // not a supported precision: nothing changes
+        QCOMPARE(emitted(), QStringList());
+        QCOMPARE(model.decimals(), 3);
+        model.setDecimals(4);
+        QCOMPARE(emitted(), QStringList{"decimals"});
+        model.setTheme("Blue");
+        QCOMPARE(emitted(), QStringList{"theme"});
+        model.controller().setMaterialPreset("gravel", storage::MaterialPreset{});
+        QCOMPARE(emitted(), QStringList{"materials"});
+        const storage::IrrigationPreset rotor{"Rotor", "outlet", std::nullopt, std::nullopt, 45, 2.5};
+        model.controller().setIrrigationPreset("1", rotor);
+        QCOMPARE(emitted(), QStringList{"irrigation"});
+        model.controller().clearHistory();
+        QCOMPARE(emitted(), QStringList{"history"});
+    }
+
+    void loadingAnnouncesTheStoredDocument() {
+        ui::testing::ControllerHarness harness;
+        harness.seed(storage::LocalData().copyWith({.decimals = 6, .themeName = "Red"}));
+        QSignalSpy theme(harness.model.get(), &LocalDataModel::themeChanged);
+        QSignalSpy decimals(harness.model.get(), &LocalDataModel::decimalsChanged);
+        QSignalSpy history(harness.model.get(), &LocalDataModel::historyChanged);
+        harness.load();
+        QCOMPARE(theme.count(), 1);
+        QCOMPARE(decimals.count(), 1);
+        QCOMPARE(history.count(), 0);
+        QCOMPARE(harness.model->themeName(), QString("Red"));
     }
 
     void scopeLookup() {

@@ -29,6 +29,20 @@ public:
         }
     }
 
+    // A main document as a previous run would have left it: the defaults, with these decimals.
+    Q_INVOKABLE void storeDecimals(int decimals) {
+        const QString dataFolder = folder_->filePath("plotwright/plotwright");
+        QDir().mkpath(dataFolder);
+        QFile file(dataFolder + "/state_v1.json");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("{\"version\":1,\"decimals\":%1,\"themeName\":\"Green\","
+                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
+                                      "\"history\":[],\"materialPresets\":{}}")
+                           .arg(decimals)
+                           .toUtf8());
+        }
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
 };

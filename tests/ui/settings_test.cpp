@@ -5,8 +5,43 @@
 #include "ui/settings_view_model.h"
 #include "ui_test_support.h"
 
+using plotwright::ui::CalculatorVisibilityModel;
+using plotwright::ui::IrrigationPresetListModel;
+using plotwright::ui::MaterialPresetListModel;
 using plotwright::ui::SettingsViewModel;
 using plotwright::ui::testing::ControllerHarness;
+
+namespace {
+
+// The group and row of a calculator among the settings switches; {-1, -1} when absent.
+std::pair<int, int> rowOf(const SettingsViewModel& page, const QString& id) {
+    const auto& groups = page.visibilityGroups();
+    for (int g = 0; g < groups.size(); ++g) {
+        auto* group = groups[g];
+        for (int row = 0; row < group->rowCount(); ++row) {
+            if (group->data(group->index(row), CalculatorVisibilityModel::CalculatorIdRole) == id) {
+                return {g, row};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+bool shown(const SettingsViewModel& page, const QString& id) {
+    const auto [g, row] = rowOf(page, id);
+    auto* group = page.visibilityGroups().at(g);
+    return group->data(group->index(row), CalculatorVisibilityModel::ShownRole).toBool();
+}
+
+QStringList column(const QAbstractItemModel& model, int role) {
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.append(model.data(model.index(row, 0), role).toString());
+    }
+    return texts;
+}
+
+}  // namespace
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -78,19 +113,20 @@ private slots:
         QCOMPARE(SettingsViewModel::themeNames(),
                  (QStringList{"Green", "Blue", "Purple", "Orange", "Red", "Gray"}));
         QCOMPARE(SettingsViewModel::decimalsLabels(), (QStringList{"0", "2", "3", "4", "6"}));
-        const QVariantList groups = SettingsViewModel::groups();
+        SettingsViewModel page;
+        const auto& groups = page.visibilityGroups();
         QCOMPARE(groups.size(), 3);
         QStringList titles;
         QList<int> counts;
-        for (const QVariant& group : groups) {
-            titles.append(group.toMap().value("title").toString());
-            counts.append(static_cast<int>(group.toMap().value("calculators").toList().size()));
+        for (CalculatorVisibilityModel* object : groups) {
+            auto* group = qobject_cast<CalculatorVisibilityModel*>(object);
+            QVERIFY(group != nullptr);
+            titles.append(group->title());
+            counts.append(group->rowCount());
         }
         QCOMPARE(titles, (QStringList{"Irrigation", "Landscape Design", "Fertilizer & Nutrients"}));
         QCOMPARE(counts, (QList<int>{6, 6, 15}));
-        const QVariantMap dedicated = groups[1].toMap().value("calculators").toList()[3].toMap();
-        QCOMPARE(dedicated.value("id").toString(),
-                 QString("Landscape/Material quantity, weight & cost"));
+        QCOMPARE(rowOf(page, "Landscape/Material quantity, weight & cost").first, 1);
     }
 
     void switchesHideAndShowById() {
@@ -99,12 +135,18 @@ private slots:
         SettingsViewModel page;
         page.setController(harness.model.get());
         const QString id = "Fertilizer/Granular spreader application";
-        QVERIFY(page.isCalculatorVisible(id));
+        QVERIFY(shown(page, id));
+        auto* group = page.visibilityGroups()[2];
+        QSignalSpy rowChanges(group, &QAbstractItemModel::dataChanged);
         page.setCalculatorVisible(id, false);
         QCOMPARE(harness.model->hiddenCalculators(), QStringList{id});
-        QVERIFY(!page.isCalculatorVisible(id));
+        QVERIFY(!shown(page, id));
+        // Only the switch that moved is told.
+        QCOMPARE(rowChanges.count(), 1);
+        QCOMPARE(rowChanges[0][0].value<QModelIndex>().row(), rowOf(page, id).second);
         page.setCalculatorVisible(id, true);
         QVERIFY(harness.model->hiddenCalculators().isEmpty());
+        QVERIFY(shown(page, id));
     }
 
     void decimalsFromAnotherScreenRecreateTheDropDown() {
@@ -118,6 +160,80 @@ private slots:
         QCOMPARE(page.decimalsIndex(), 0);
         harness.model->setTheme("Blue");
         QCOMPARE(recreated.count(), 1);
+    }
+
+    void materialPresetsListBuiltInsThenCustomRowByRow() {
+        ControllerHarness harness;
+        harness.load();
+        SettingsViewModel page;
+        page.setController(harness.model.get());
+        MaterialPresetListModel& materials = *page.materials();
+        QCOMPARE(column(materials, MaterialPresetListModel::NameRole),
+                 (QStringList{"Rock", "Gravel", "Soil", "Compost", "Mulch", "Pine straw", "Sand",
+                              "Other"}));
+        QSignalSpy inserted(&materials, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&materials, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&materials, &QAbstractItemModel::modelReset);
+
+        QCOMPARE(page.saveMaterialPreset("custom:Red lava", {{"pricePerCubicYard", 42.5}}),
+                 QString());
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(materials.rowCount(), 9);
+        const QModelIndex lava = materials.index(8);
+        QCOMPARE(lava.data(MaterialPresetListModel::NameRole).toString(), QString("Red lava"));
+        QCOMPARE(lava.data(MaterialPresetListModel::KeyRole).toString(), QString("custom:Red lava"));
+        QVERIFY(lava.data(MaterialPresetListModel::CustomRole).toBool());
+        QCOMPARE(lava.data(MaterialPresetListModel::PricePerCubicYardRole).toDouble(), 42.5);
+        QVERIFY(!lava.data(MaterialPresetListModel::PoundsPerCubicYardRole).isValid());
+
+        // A preset under a built-in name adds no row: it changes that row only.
+        QCOMPARE(page.saveMaterialPreset("gravel", {{"poundsPerCubicYard", 2800}}), QString());
+        QCOMPARE(materials.rowCount(), 9);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+
+        QCOMPARE(page.saveMaterialPreset("gravel", {{"packageVolume", -1}}),
+                 QString("Preset amounts must be finite and nonnegative."));
+        QCOMPARE(page.deleteMaterialPreset("custom:Red lava"), QString());
+        QCOMPARE(materials.rowCount(), 8);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    void irrigationComponentsFollowTheDocument() {
+        ControllerHarness harness;
+        harness.load();
+        SettingsViewModel page;
+        page.setController(harness.model.get());
+        IrrigationPresetListModel& components = *page.irrigationComponents();
+        QCOMPARE(components.rowCount(), 0);
+        const QVariantMap valve{{"name", "Brass gate valve"}, {"kind", "valve"},
+                                {"diameter", 0.75}, {"k", 0.2}};
+        QCOMPARE(page.saveIrrigationPreset("1700000000000000", valve), QString());
+        QCOMPARE(page.saveIrrigationPreset("1700000000000001",
+                                           {{"name", "Rotor"}, {"kind", "outlet"},
+                                            {"pressure", 45}, {"flow", 2.5}}),
+                 QString());
+        QCOMPARE(column(components, IrrigationPresetListModel::NameRole),
+                 (QStringList{"Brass gate valve", "Rotor"}));
+        QCOMPARE(components.index(0).data(IrrigationPresetListModel::KRole).toDouble(), 0.2);
+        QVERIFY(!components.index(0).data(IrrigationPresetListModel::FlowRole).isValid());
+
+        // The controller refuses an invalid component; the screen gets its message.
+        const QString refused =
+            page.saveIrrigationPreset("1700000000000002", {{"name", ""}, {"kind", "valve"}});
+        QVERIFY(!refused.isEmpty());
+        QCOMPARE(components.rowCount(), 2);
+        QCOMPARE(page.deleteIrrigationPreset("1700000000000000"), QString());
+        QCOMPARE(column(components, IrrigationPresetListModel::NameRole), QStringList{"Rotor"});
+    }
+
+    void presetChangesWaitForStorage() {
+        ControllerHarness harness;
+        SettingsViewModel page;
+        page.setController(harness.model.get());
+        QCOMPARE(page.saveMaterialPreset("gravel", {{"pricePerCubicYard", 40}}),
+                 QString("Local storage is not ready."));
+        QCOMPARE(harness.executor.pendingWork(), std::size_t{0});
     }
 };
 

@@ -11,15 +11,43 @@ using plotwright::ui::testing::ControllerHarness;
 
 namespace {
 
-constexpr int irrigation = 0;
-constexpr int landscape = 1;
-constexpr int slope = 5;
-constexpr int materialVolume = 2;
+using plotwright::ui::FormFieldsModel;
 
-int inputIndex(const CalculatorWorkbenchViewModel& workbench, const QString& key) {
-    const QVariantList fields = workbench.fields();
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].toMap().value("key").toString() == key) {
+// Positions in the catalog, looked up by name so that reordering the catalog cannot make a test
+// check another calculator.
+int sectionIndex(const std::string& shortTitle) {
+    const auto& sections = plotwright::calculators::sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i].shortTitle == shortTitle) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int calculatorIndex(const std::string& id) {
+    const auto found = plotwright::calculators::findCalculator(id);
+    if (!found) {
+        return -1;
+    }
+    const auto& all = found->section->calculators;
+    return static_cast<int>(found->calculator - all.data());
+}
+
+const int irrigation = sectionIndex("Irrigation");
+const int landscape = sectionIndex("Landscape");
+const int slope = calculatorIndex("Landscape/Slope / grade");
+const int materialVolume = calculatorIndex("Landscape/Material volume");
+const int irrigationRun = calculatorIndex("Irrigation/Multi-part pipe, joint & riser run");
+
+QVariant fieldData(CalculatorWorkbenchViewModel& workbench, int row, int role) {
+    FormFieldsModel* fields = workbench.fields();
+    return fields->data(fields->index(row), role);
+}
+
+int inputIndex(CalculatorWorkbenchViewModel& workbench, const QString& key) {
+    for (int i = 0; i < workbench.fields()->rowCount(); ++i) {
+        if (fieldData(workbench, i, FormFieldsModel::KeyRole).toString() == key) {
             return i;
         }
     }
@@ -114,7 +142,7 @@ private slots:
         CalculatorWorkbenchViewModel workbench;
         workbench.setController(harness.model.get());
         workbench.setSectionIndex(irrigation);
-        workbench.loadCalculator(2);  // Hazen–Williams friction loss
+        workbench.loadCalculator(calculatorIndex("Irrigation/Hazen–Williams friction loss"));
         workbench.calculate();
         const auto& entry = harness.model->controller().data().history().front();
         QCOMPARE(entry.section, std::string("Irrigation"));
@@ -163,13 +191,13 @@ private slots:
         workbench.setFieldText(0, "3");
         workbench.calculate();
         QVERIFY(workbench.hasResult());
-        const int pickerBefore = workbench.pickerRevision();
+        QSignalSpy picker(&workbench, &CalculatorWorkbenchViewModel::pickerChanged);
 
         harness.model->setCalculatorVisible("Landscape/Rectangle area", false);
         QCOMPARE(workbench.selectedCalculator(), slope);
         QVERIFY(workbench.hasResult());
         QCOMPARE(workbench.visibleIndexes(), (QList<int>{1, 2, 3, 4, 5}));
-        QVERIFY(workbench.pickerRevision() != pickerBefore);
+        QCOMPARE(picker.count(), 1);
 
         harness.model->setCalculatorVisible("Landscape/Slope / grade", false);
         QCOMPARE(workbench.selectedCalculator(), 1);
@@ -207,12 +235,11 @@ private slots:
     void signFieldsAndDedicatedScreens() {
         CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(irrigation);
-        const QVariantList fields = workbench.fields();
-        QCOMPARE(fields[0].toMap().value("signed").toBool(), false);
-        QCOMPARE(fields[1].toMap().value("signed").toBool(), true);  // elevation
-        workbench.loadCalculator(3);
+        QCOMPARE(fieldData(workbench, 0, FormFieldsModel::SignedRole).toBool(), false);
+        QCOMPARE(fieldData(workbench, 1, FormFieldsModel::SignedRole).toBool(), true);  // elevation
+        workbench.loadCalculator(irrigationRun);
         QCOMPARE(workbench.screen(), CalculatorWorkbenchViewModel::IrrigationRun);
-        QVERIFY(workbench.fields().isEmpty());
+        QCOMPARE(workbench.fields()->rowCount(), 0);
         workbench.calculate();
         QVERIFY(!workbench.hasResult());
     }

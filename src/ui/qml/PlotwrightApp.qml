@@ -14,6 +14,9 @@ ApplicationWindow {
 
     width: 1280
     height: 720
+    // Narrower than this, the bottom bar's five labels and the top bar's title and chip are cut.
+    minimumWidth: 420
+    minimumHeight: 480
     color: Theme.surface
     font.family: Typography.family
 
@@ -33,9 +36,16 @@ ApplicationWindow {
         id: stack
         objectName: "appStack"
         anchors.fill: parent
+        // The item that had the keyboard when the saved calculations page opened gets it back.
+        property Item focusBeforeHistory: null
+
         initialItem: PlotwrightHome {
             local: app.local
-            onOpenHistory: stack.push(historyPage)
+            covered: stack.depth > 1
+            onOpenHistory: {
+                stack.focusBeforeHistory = app.activeFocusItem;
+                stack.push(historyPage);
+            }
         }
     }
 
@@ -43,7 +53,12 @@ ApplicationWindow {
         id: historyPage
         LocalHistoryPage {
             local: app.local
-            onBack: stack.pop()
+            onBack: {
+                stack.pop();
+                if (stack.focusBeforeHistory)
+                    stack.focusBeforeHistory.forceActiveFocus();
+                stack.focusBeforeHistory = null;
+            }
         }
     }
 }

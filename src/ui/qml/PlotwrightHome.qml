@@ -9,6 +9,8 @@ LocalDataScope {
 
     required property LocalDataModel local
     property int selectedIndex: 0
+    // True while another page (the saved calculations) is shown over the home.
+    property bool covered: false
     readonly property bool wide: width >= 760
     readonly property var sections: Catalog.sections
     signal openHistory()
@@ -97,7 +99,7 @@ LocalDataScope {
                 Component {
                     id: keypadPage
                     BasicKeypadPage {
-                        active: home.selectedIndex === pageLoader.index
+                        active: home.selectedIndex === pageLoader.index && !home.covered
                     }
                 }
                 Component {

@@ -230,4 +230,135 @@ TestCase {
         verify(view);
         compare(view.viewModel.controller, null);
     }
+
+    function typeText(text) {
+        for (const character of text)
+            keyClick(character);
+    }
+
+    function shownApp() {
+        const app = createTemporaryObject(appComponent, null, { visible: true });
+        verify(app);
+        tryCompare(app, "visible", true);
+        waitForRendering(app.contentItem);
+        tryCompare(app.local, "ready", true);
+        return app;
+    }
+
+    function test_dedicatedEntriesShowTheirPage() {
+        const home = loadedHome();
+        const cases = [
+            { index: 0, title: "Irrigation", entry: "Multi-part pipe, joint & riser run" },
+            { index: 1, title: "Landscape Design", entry: "Material quantity, weight & cost" }
+        ];
+        for (const entry of cases) {
+            navigate(home, entry.index);
+            const workbench = page(home, entry.title);
+            const picker = findChild(workbench, "calculatorPicker");
+            choose(picker, picker.model.indexOf(entry.entry));
+            tryVerify(() => findChild(workbench, "dedicatedScreenTitle") !== null);
+            const title = findChild(workbench, "dedicatedScreenTitle");
+            compare(title.text, entry.entry);
+            verify(title.visible && title.width > 0 && title.height > 0);
+            verify(!findChild(workbench, "form").visible);
+        }
+    }
+
+    function test_storedDecimalsLeaveCalculateClickable() {
+        testData.storeDecimals(2);
+        const app = shownApp();
+        const home = findChild(app.contentItem, "home");
+        const irrigation = page(home, "Irrigation");
+        const dropDown = findChild(irrigation, "decimalsDropDown");
+        compare(dropDown.displayText, "2 dp");
+        const calculate = findChild(irrigation, "calculateButton");
+        // The drop-down sits to the right of the button, never over it.
+        const buttonRight = calculate.mapToItem(null, calculate.width, 0).x;
+        verify(dropDown.mapToItem(null, 0, 0).x >= buttonRight, "drop-down beside the button");
+        mouseClick(calculate);
+        verify(!dropDown.popup.visible);
+        verify(findChild(irrigation, "resultCard").visible);
+        compare(app.local.historyCount, 1);
+    }
+
+    function test_keypadGetsTheKeyboardBackAfterSavedCalculations() {
+        const app = shownApp();
+        const home = findChild(app.contentItem, "home");
+        navigate(home, 3);
+        const keypad = findChild(home, "basicKeypad");
+        tryVerify(() => keypad.activeFocus, 2000);
+        typeText("12");
+        mouseClick(findChild(home, "historyButton"));
+        const stack = findChild(app.contentItem, "appStack");
+        tryCompare(stack, "busy", false);
+        const history = stack.currentItem;
+        compare(history.objectName, "historyScreen");
+        history.back();
+        tryCompare(stack, "busy", false);
+        tryVerify(() => keypad.activeFocus, 2000, "the keypad has the keyboard again");
+        typeText("3");
+        keyClick(Qt.Key_Return);
+        compare(keypad.viewModel.expression, "123");
+        compare(home.selectedIndex, 3);
+    }
+
+    function test_scientificKeypadFitsTheDefaultWindow() {
+        const app = shownApp();
+        compare(app.width, 1280);
+        compare(app.height, 720);
+        const home = findChild(app.contentItem, "home");
+        navigate(home, 3);
+        const keypad = findChild(home, "basicKeypad");
+        mouseClick(findChild(keypad, "keypad-scientificToggle"));
+        verify(keypad.viewModel.scientific);
+        waitForRendering(app.contentItem);
+        const labels = ["AC", "7", "0", "=", "(", "xʸ", "sin", "π", "log", "a/b"];
+        for (const label of labels) {
+            const key = findChild(keypad, "keypad-" + label);
+            const bottom = key.mapToItem(null, 0, key.height).y;
+            verify(bottom <= app.height, label + " ends at " + bottom);
+            verify(key.height >= 48, label + " keeps a usable height");
+        }
+        const card = findChild(keypad, "keypadCard");
+        verify(card.mapToItem(null, 0, 0).y >= 64, "the display is below the top bar, in view");
+        compare(findChild(keypad, "keypadScroll").contentY, 0);
+    }
+
+    function test_keysStayPutWhileTheDisplayChanges() {
+        const app = shownApp();
+        const home = findChild(app.contentItem, "home");
+        navigate(home, 3);
+        const keypad = findChild(home, "basicKeypad");
+        tryVerify(() => keypad.activeFocus, 2000);
+        const seven = findChild(keypad, "keypad-7");
+        const before = seven.mapToItem(null, 0, 0);
+        for (let i = 0; i < 60; ++i)
+            keyClick("9");
+        keyClick("+");
+        keyClick("+");
+        keyClick(Qt.Key_Return);  // an error line under the display
+        verify(keypad.viewModel.hasError);
+        waitForRendering(app.contentItem);
+        const after = seven.mapToItem(null, 0, 0);
+        compare(after.x, before.x);
+        compare(after.y, before.y);
+        compare(findChild(keypad, "keypad-display").lineCount, 1);
+        compare(findChild(keypad, "keypadCard").height, 128);
+    }
+
+    function test_historyChangesWaitForStorage() {
+        testData.damageMainFile();
+        const app = createTemporaryObject(appComponent, null, { visible: true });
+        tryVerify(() => app.local.statusMessage.startsWith("Local storage unavailable: "));
+        const home = findChild(app.contentItem, "home");
+        mouseClick(findChild(home, "historyButton"));
+        const stack = findChild(app.contentItem, "appStack");
+        tryCompare(stack, "busy", false);
+        const history = stack.currentItem;
+        // An entry computed now is shown nowhere, but the page's actions must not pretend to work.
+        verify(!history.viewModel.ready);
+        verify(!findChild(history, "clearAllButton").enabled);
+        history.back();
+        tryCompare(stack, "busy", false);
+    }
 }

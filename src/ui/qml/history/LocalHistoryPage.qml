@@ -38,6 +38,7 @@ Rectangle {
             TextButton {
                 objectName: "clearAllButton"
                 visible: !vm.empty
+                enabled: vm.ready
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "delete_sweep"
                 text: "Clear all"
@@ -46,16 +47,14 @@ Rectangle {
         ]
     }
 
-    Text {
+    BodyText {
         objectName: "historyEmptyText"
         visible: vm.empty
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 48)
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
         text: "No saved calculations yet. Successful calculations are saved automatically on this device."
         font: Typography.bodyLarge
-        color: Theme.onSurfaceVariant
     }
 
     ListView {
@@ -64,14 +63,19 @@ Rectangle {
         visible: !vm.empty
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.max(0, Math.min(780, parent.width - 32))
+        anchors.left: parent.left
+        anchors.right: parent.right
+        // Cards are centred at most 780 wide; the scroll bar keeps to the page's right edge,
+        // clear of them.
+        readonly property real cardWidth: Math.max(0, Math.min(780, width - 2 * Math.max(16, scrollBar.width + 4)))
         topMargin: 8
         bottomMargin: 16
         spacing: 8
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+        }
         model: vm.entries
 
         delegate: OutlinedCard {
@@ -86,7 +90,20 @@ Rectangle {
             required property bool expanded
 
             objectName: "historyCard-" + index
-            width: list.width
+            x: (list.width - width) / 2
+            width: list.cardWidth
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: card.title
+            Accessible.description: card.subtitle
+            Keys.onSpacePressed: vm.toggle(card.index)
+            Keys.onReturnPressed: vm.toggle(card.index)
+            Keys.onEnterPressed: vm.toggle(card.index)
+
+            FocusRing {
+                shown: card.activeFocus
+                controlRadius: 12
+            }
             padding: 16
             implicitHeight: cardContent.implicitHeight + topPadding + bottomPadding
 
@@ -181,6 +198,7 @@ Rectangle {
                         Layout.alignment: Qt.AlignRight
                         iconName: "delete"
                         text: "Delete entry"
+                        enabled: vm.ready
                         onClicked: vm.deleteEntry(card.index)
                     }
                 }
@@ -192,30 +210,16 @@ Rectangle {
         id: clearDialog
         objectName: "clearHistoryDialog"
         title: "Clear calculation history?"
-        contentItem: Text {
+        contentItem: BodyText {
             text: "This removes all locally saved calculations on this device. Material presets and settings remain."
-            font: Typography.bodyMedium
-            color: Theme.onSurfaceVariant
-            wrapMode: Text.Wrap
         }
-        footer: Item {
-            implicitHeight: 64
-            Row {
-                anchors.right: parent.right
-                anchors.rightMargin: 24
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                TextButton {
-                    objectName: "clearHistoryCancel"
-                    text: "Cancel"
-                    onClicked: clearDialog.reject()
-                }
-                FilledButton {
-                    objectName: "clearHistoryConfirm"
-                    text: "Clear history"
-                    onClicked: clearDialog.accept()
-                }
-            }
+        footer: DialogFooter {
+            confirmText: "Clear history"
+            confirmEnabled: vm.ready
+            cancelButton.objectName: "clearHistoryCancel"
+            confirmButton.objectName: "clearHistoryConfirm"
+            onCancelled: clearDialog.reject()
+            onConfirmed: clearDialog.accept()
         }
         onAccepted: vm.clearHistory()
     }

@@ -7,14 +7,18 @@ import Plotwright
 ColumnLayout {
     id: page
 
-    required property IrrigationRunWorkbenchViewModel viewModel
+    readonly property alias viewModel: vm
 
     spacing: 0
+
+    IrrigationRunWorkbenchViewModel {
+        id: vm
+    }
 
     Text {
         objectName: "dedicatedScreenTitle"
         Layout.fillWidth: true
-        text: page.viewModel.title
+        text: vm.title
         font: Typography.titleMedium
         color: Theme.onSurface
         wrapMode: Text.Wrap

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Plotwright
 
@@ -15,6 +14,14 @@ FocusScope {
     property bool focusPending: false
 
     objectName: "basicKeypad"
+
+    // What a screen reader says for the keys whose label is a sign.
+    readonly property var spokenNames: ({
+        "AC": "All clear", "±": "Change sign", "%": "Percent", "÷": "Divide", "×": "Multiply",
+        "−": "Subtract", "+": "Add", ".": "Decimal point", "⌫": "Backspace", "=": "Equals",
+        "(": "Open bracket", ")": "Close bracket", "√": "Square root", "xʸ": "Power",
+        "π": "Pi", "a/b": "Divide, a over b"
+    })
 
     function requestFocus() {
         if (keypad.active)
@@ -67,7 +74,9 @@ FocusScope {
         Layout.minimumWidth: 0
         Layout.preferredWidth: 1
         Layout.preferredHeight: 56
-        focusPolicy: Qt.NoFocus
+        // Reachable with Tab; a click leaves the keyboard with the page, which types.
+        focusPolicy: Qt.TabFocus
+        Accessible.name: keypad.spokenNames[label] || label
         font: Qt.font({ family: Typography.family, pixelSize: 20, capitalization: Font.MixedCase })
         containerColor: accent ? Theme.primary : operatorKey ? Theme.secondaryContainer
                                                              : Theme.surfaceContainerHigh
@@ -99,130 +108,172 @@ FocusScope {
         color: Theme.surface
     }
 
-    Flickable {
+    ScrollingPage {
         id: scroller
         objectName: "keypadScroll"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
+        // The scientific block goes beside the keys when there is room, so that at the default
+        // window size the display and every key are in view without scrolling.
+        readonly property bool sideBySide: vm.scientific && width >= 480 + 16 + 360 + 40
+        maxContentWidth: sideBySide ? 480 + 16 + 360 : 480
+        spacing: 8
+        column.objectName: "keypadContent"
 
-        ColumnLayout {
-            id: content
-            objectName: "keypadContent"
-            x: (scroller.width - width) / 2
-            y: 20
-            width: Math.max(0, Math.min(480, scroller.width - 40))
-            spacing: 8
+        Text {
+            objectName: "keypadTitle"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            text: "Basic Calculator"
+            font: Typography.headlineSmall
+            color: Theme.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
 
-            Text {
-                objectName: "keypadTitle"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 8
-                text: "Basic Calculator"
-                font: Typography.headlineSmall
-                color: Theme.onSurface
-            }
+        // Of fixed height: nothing below it moves when the expression grows or an error shows.
+        FilledCard {
+            objectName: "keypadCard"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            padding: 16
+            implicitHeight: 128
 
-            FilledCard {
-                objectName: "keypadCard"
-                Layout.fillWidth: true
-                Layout.bottomMargin: 8
-                padding: 20
-                implicitHeight: cardContent.implicitHeight + topPadding + bottomPadding
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 4
 
-                ColumnLayout {
-                    id: cardContent
-                    width: parent.width
-                    spacing: 4
+                Text {
+                    objectName: "keypad-previous"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 20
+                    horizontalAlignment: Text.AlignRight
+                    text: vm.previousLine
+                    font: Typography.bodyLarge
+                    color: Theme.onSurfaceVariant
+                    elide: Text.ElideLeft
+                    maximumLineCount: 1
+                }
+                // One line: a long expression shrinks to 24 px, then scrolls with its newest end
+                // in view.
+                Flickable {
+                    id: displayView
+                    objectName: "keypad-displayView"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 48
+                    clip: true
+                    interactive: false
+                    contentWidth: Math.max(width, display.implicitWidth)
+                    contentHeight: height
+                    contentX: Math.max(0, contentWidth - width)
 
-                    Text {
-                        objectName: "keypad-previous"
-                        Layout.fillWidth: true
-                        Layout.minimumHeight: 20
-                        horizontalAlignment: Text.AlignRight
-                        text: vm.previousLine
-                        font: Typography.bodyLarge
-                        color: Theme.onSurfaceVariant
-                        wrapMode: Text.WrapAnywhere
+                    TextMetrics {
+                        id: fullSize
+                        font.family: Typography.family
+                        font.pixelSize: 40
+                        text: vm.displayText
                     }
                     SelectableText {
+                        id: display
                         objectName: "keypad-display"
-                        Layout.fillWidth: true
+                        width: displayView.contentWidth
+                        height: displayView.height
                         horizontalAlignment: TextEdit.AlignRight
-                        wrapMode: TextEdit.WrapAnywhere
+                        verticalAlignment: TextEdit.AlignVCenter
+                        wrapMode: TextEdit.NoWrap
+                        activeFocusOnPress: false
                         text: vm.displayText
-                        font: Qt.font({ family: Typography.family, pixelSize: 40 })
+                        font.family: Typography.family
+                        font.pixelSize: Math.max(24, Math.min(40, Math.floor(40 * displayView.width / Math.max(1, fullSize.advanceWidth))))
                         color: Theme.onSurface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Display"
+                        Accessible.description: text
                     }
-                    Text {
-                        objectName: "keypad-error"
-                        visible: vm.hasError
-                        Layout.fillWidth: true
-                        horizontalAlignment: Text.AlignRight
-                        text: vm.error
-                        font: Typography.bodyMedium
-                        color: Theme.error
-                        wrapMode: Text.Wrap
-                    }
+                }
+                Text {
+                    objectName: "keypad-error"
+                    visible: vm.hasError
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 20
+                    horizontalAlignment: Text.AlignRight
+                    text: vm.error
+                    font: Typography.bodyMedium
+                    color: Theme.error
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Item {
+                    Layout.fillHeight: true
                 }
             }
+        }
 
-            KeyRow { labels: ["AC", "±", "%", "÷"] }
-            KeyRow { labels: ["7", "8", "9", "×"] }
-            KeyRow { labels: ["4", "5", "6", "−"] }
-            KeyRow { labels: ["1", "2", "3", "+"] }
-            KeyRow { labels: ["0", ".", "⌫", "="] }
+        GridLayout {
+            objectName: "keypad-keys"
+            Layout.fillWidth: true
+            columns: scroller.sideBySide ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 8
 
-            TextButton {
-                objectName: "keypad-scientificToggle"
-                Layout.alignment: Qt.AlignHCenter
-                focusPolicy: Qt.NoFocus
-                text: vm.scientificToggleText
-                onClicked: {
-                    keypad.requestFocus();
-                    vm.scientific = !vm.scientific;
-                }
+            ColumnLayout {
+                Layout.preferredWidth: 480
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: 8
+                KeyRow { labels: ["AC", "±", "%", "÷"] }
+                KeyRow { labels: ["7", "8", "9", "×"] }
+                KeyRow { labels: ["4", "5", "6", "−"] }
+                KeyRow { labels: ["1", "2", "3", "+"] }
+                KeyRow { labels: ["0", ".", "⌫", "="] }
             }
 
             // The scientific block, shown only in scientific mode.
-            Text {
-                objectName: "keypad-caption"
+            ColumnLayout {
                 visible: vm.scientific
+                Layout.preferredWidth: 360
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                horizontalAlignment: Text.AlignHCenter
-                text: "Angles in degrees · % means divide by 100 · a/b divides"
-                font: Typography.bodySmall
-                color: Theme.onSurfaceVariant
-                wrapMode: Text.Wrap
+                Layout.alignment: Qt.AlignTop
+                spacing: 8
+                Text {
+                    objectName: "keypad-caption"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "Angles in degrees · % means divide by 100 · a/b divides"
+                    font: Typography.bodySmall
+                    color: Theme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+                KeyRow { labels: ["(", ")", "√", "xʸ"] }
+                KeyRow { labels: ["sin", "cos", "tan", "π"] }
+                KeyRow { labels: ["log", "ln", "abs", "a/b"] }
             }
-            KeyRow { visible: vm.scientific; labels: ["(", ")", "√", "xʸ"] }
-            KeyRow { visible: vm.scientific; labels: ["sin", "cos", "tan", "π"] }
-            KeyRow { visible: vm.scientific; labels: ["log", "ln", "abs", "a/b"] }
+        }
 
-            Text {
-                objectName: "keypad-historyUnavailable"
-                visible: vm.historyUnavailable
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: "History unavailable until local storage is ready."
-                font: Typography.bodyMedium
-                color: Theme.onSurfaceVariant
-                wrapMode: Text.Wrap
+        TextButton {
+            objectName: "keypad-scientificToggle"
+            Layout.alignment: Qt.AlignHCenter
+            focusPolicy: Qt.TabFocus
+            text: vm.scientificToggleText
+            onClicked: {
+                keypad.requestFocus();
+                vm.scientific = !vm.scientific;
             }
-            Text {
-                objectName: "keypad-status"
-                visible: vm.statusMessage.length > 0
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: vm.statusMessage
-                font: Typography.bodyMedium
-                color: Theme.onSurfaceVariant
-                wrapMode: Text.Wrap
-            }
+        }
+
+        BodyText {
+            objectName: "keypad-historyUnavailable"
+            visible: vm.historyUnavailable
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: "History unavailable until local storage is ready."
+        }
+        BodyText {
+            objectName: "keypad-status"
+            visible: vm.statusMessage.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: vm.statusMessage
         }
     }
 }

@@ -1,0 +1,174 @@
+#include "ui/preset_list_models.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "calculators/material_estimate.h"
+#include "storage/material_names.h"
+
+namespace plotwright::ui {
+
+namespace {
+
+QVariant optionalNumber(const std::optional<double>& value) {
+    return value ? QVariant(*value) : QVariant();
+}
+
+template <class Row>
+bool hasKey(const std::vector<Row>& rows, const QString& key) {
+    return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return row.key == key; });
+}
+
+}  // namespace
+
+int KeyedListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : size();
+}
+
+template <class Row>
+void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
+        if (!hasKey(next, rows[static_cast<std::size_t>(i)].key)) {
+            beginRemoveRows(QModelIndex(), i, i);
+            rows.erase(rows.begin() + i);
+            endRemoveRows();
+        }
+    }
+    // What is left must come in the new order; a reordering is not worth row-level moves.
+    std::vector<QString> kept;
+    for (const auto& row : next) {
+        if (hasKey(rows, row.key)) {
+            kept.push_back(row.key);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].key != kept[i]) {
+            beginResetModel();
+            rows = std::move(next);
+            endResetModel();
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const int row = static_cast<int>(i);
+        if (i >= rows.size() || rows[i].key != next[i].key) {
+            beginInsertRows(QModelIndex(), row, row);
+            rows.insert(rows.begin() + row, next[i]);
+            endInsertRows();
+        } else if (!(rows[i] == next[i])) {
+            rows[i] = next[i];
+            emit dataChanged(index(row), index(row));
+        }
+    }
+}
+
+MaterialPresetListModel::MaterialPresetListModel(QObject* parent) : KeyedListModel(parent) {
+    update(storage::LocalData());
+}
+
+QVariant MaterialPresetListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= size()) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const auto value = [&](std::optional<double> storage::MaterialPreset::*member) {
+        return row.preset ? optionalNumber((*row.preset).*member) : QVariant();
+    };
+    switch (role) {
+        case KeyRole:
+            return row.key;
+        case Qt::DisplayRole:
+        case NameRole:
+            return row.name;
+        case CustomRole:
+            return row.custom;
+        case HasPresetRole:
+            return row.preset.has_value();
+        case PricePerCubicYardRole:
+            return value(&storage::MaterialPreset::pricePerCubicYard);
+        case PoundsPerCubicYardRole:
+            return value(&storage::MaterialPreset::poundsPerCubicYard);
+        case PackageWeightRole:
+            return value(&storage::MaterialPreset::packageWeight);
+        case PackageVolumeRole:
+            return value(&storage::MaterialPreset::packageVolume);
+        case PackageCoverageRole:
+            return value(&storage::MaterialPreset::packageCoverage);
+        case PackagePriceRole:
+            return value(&storage::MaterialPreset::packagePrice);
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> MaterialPresetListModel::roleNames() const {
+    return {
+        {KeyRole, "key"},
+        {NameRole, "name"},
+        {CustomRole, "custom"},
+        {HasPresetRole, "hasPreset"},
+        {PricePerCubicYardRole, "pricePerCubicYard"},
+        {PoundsPerCubicYardRole, "poundsPerCubicYard"},
+        {PackageWeightRole, "packageWeight"},
+        {PackageVolumeRole, "packageVolume"},
+        {PackageCoverageRole, "packageCoverage"},
+        {PackagePriceRole, "packagePrice"},
+    };
+}
+
+void MaterialPresetListModel::update(const storage::LocalData& data) {
+    std::vector<Row> next;
+    const auto builtIn = std::size(calculators::materialKinds);
+    const auto names = storage::materialNames(data);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& [key, name] = names[i];
+        const auto* preset = data.materialPresets().find(key);
+        next.push_back({QString::fromStdString(key), QString::fromStdString(name), i >= builtIn,
+                        preset ? std::optional(*preset) : std::nullopt});
+    }
+    replaceRows(rows_, std::move(next));
+}
+
+IrrigationPresetListModel::IrrigationPresetListModel(QObject* parent) : KeyedListModel(parent) {}
+
+QVariant IrrigationPresetListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= size()) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case KeyRole:
+            return row.key;
+        case Qt::DisplayRole:
+        case NameRole:
+            return QString::fromStdString(row.preset.name);
+        case KindRole:
+            return QString::fromStdString(row.preset.kind);
+        case DiameterRole:
+            return optionalNumber(row.preset.diameter);
+        case KRole:
+            return optionalNumber(row.preset.k);
+        case PressureRole:
+            return optionalNumber(row.preset.pressure);
+        case FlowRole:
+            return optionalNumber(row.preset.flow);
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> IrrigationPresetListModel::roleNames() const {
+    return {{KeyRole, "key"},   {NameRole, "name"},         {KindRole, "kind"},
+            {DiameterRole, "diameter"}, {KRole, "k"}, {PressureRole, "pressure"},
+            {FlowRole, "flow"}};
+}
+
+void IrrigationPresetListModel::update(const storage::LocalData& data) {
+    std::vector<Row> next;
+    for (const auto& [key, preset] : data.irrigationPresets()) {
+        next.push_back({QString::fromStdString(key), preset});
+    }
+    replaceRows(rows_, std::move(next));
+}
+
+}  // namespace plotwright::ui

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+#include "storage/local_data.h"
+
+namespace plotwright::ui {
+
+// A list whose rows are identified by a text key. replaceRows turns the old rows into the new
+// ones with row-level notifications: removals, insertions and changed rows, so views keep their
+// delegates (and what the user is doing in them) for every row that stays.
+class KeyedListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+
+protected:
+    virtual int size() const = 0;
+
+    template <class Row>
+    void replaceRows(std::vector<Row>& rows, std::vector<Row> next);
+};
+
+// Every material the pickers offer (built-in kinds, then custom materials) with its stored
+// preset values; an absent value reads as undefined.
+class MaterialPresetListModel : public KeyedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a screen's view model")
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        CustomRole,
+        HasPresetRole,
+        PricePerCubicYardRole,
+        PoundsPerCubicYardRole,
+        PackageWeightRole,
+        PackageVolumeRole,
+        PackageCoverageRole,
+        PackagePriceRole,
+    };
+
+    struct Row {
+        QString key;
+        QString name;
+        bool custom = false;
+        std::optional<storage::MaterialPreset> preset;
+        bool operator==(const Row&) const = default;
+    };
+
+    explicit MaterialPresetListModel(QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void update(const storage::LocalData& data);
+    const std::vector<Row>& rows() const { return rows_; }
+
+protected:
+    int size() const override { return static_cast<int>(rows_.size()); }
+
+private:
+    std::vector<Row> rows_;
+};
+
+// The saved irrigation components in the document's order.
+class IrrigationPresetListModel : public KeyedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a screen's view model")
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        NameRole,
+        KindRole,
+        DiameterRole,
+        KRole,
+        PressureRole,
+        FlowRole,
+    };
+
+    struct Row {
+        QString key;
+        storage::IrrigationPreset preset;
+        bool operator==(const Row&) const = default;
+    };
+
+    explicit IrrigationPresetListModel(QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void update(const storage::LocalData& data);
+    const std::vector<Row>& rows() const { return rows_; }
+
+protected:
+    int size() const override { return static_cast<int>(rows_.size()); }
+
+private:
+    std::vector<Row> rows_;
+};
+
+}  // namespace plotwright::ui
