@@ -9,11 +9,13 @@ set(component_qml_files
     qml/components/ElevatedCard.qml
     qml/components/FilledButton.qml
     qml/components/FilledCard.qml
+    qml/components/FocusRing.qml
     qml/components/IconButton.qml
     qml/components/MaterialIcon.qml
     qml/components/MaterialSwitch.qml
     qml/components/ModalDialog.qml
     qml/components/NavigationBar.qml
+    qml/components/NavigationDestination.qml
     qml/components/NavigationRail.qml
     qml/components/OutlinedButton.qml
     qml/components/OutlinedCard.qml
