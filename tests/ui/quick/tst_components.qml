@@ -165,6 +165,36 @@ TestCase {
             }
         }
     }
+    Component {
+        id: scrollingHost
+        ScrollingPage {
+            width: 700
+            height: 300
+            maxContentWidth: 480
+            Text {
+                objectName: "first"
+                text: "First"
+            }
+            Repeater {
+                model: 12
+                delegate: FilledButton {
+                    required property int index
+                    objectName: "button-" + index
+                    Layout.fillWidth: true
+                    Layout.topMargin: 20
+                    text: "Button " + index
+                }
+            }
+        }
+    }
+    Component {
+        id: footerHost
+        DialogFooter {
+            width: 400
+            confirmText: "Clear history"
+        }
+    }
+
     function findFocusRing(item) {
         return findChild(item, "focusRing");
     }
@@ -480,5 +510,107 @@ TestCase {
         keyClick(Qt.Key_Tab);
         verify(!host.staticChip.activeFocus, "a static chip is not");
         compare(host.staticChip.Accessible.role, Accessible.StaticText);
+    }
+
+    // ---- ScrollingPage ----
+
+    function test_scrollingPage() {
+        const page = createTemporaryObject(scrollingHost, testCase);
+        compare(page.flickable, page);
+        const column = page.column;
+        compare(column.width, 480);
+        compare(column.x, (700 - 480) / 2);
+        compare(column.y, 20);
+        compare(page.contentHeight, column.implicitHeight + 40);
+        compare(findChild(page, "first").parent, column);
+        // Narrow: 20 px on each side, wider than the scroll bar.
+        page.width = 400;
+        compare(column.width, 360);
+        compare(column.x, 20);
+        verify(page.scrollBar.width <= 20, "scroll bar " + page.scrollBar.width);
+        verify(page.scrollBar.x >= column.x + column.width, "the scroll bar is right of the content");
+        // Tab to a button below the fold scrolls it into view.
+        const last = findChild(page, "button-11");
+        compare(page.contentY, 0);
+        findChild(page, "button-0").forceActiveFocus(Qt.TabFocusReason);
+        for (let i = 0; i < 11; ++i)
+            keyClick(Qt.Key_Tab);
+        verify(last.activeFocus);
+        const y = last.mapToItem(page, 0, 0).y;
+        verify(y >= 0 && y + last.height <= page.height, "focused button in view at " + y);
+        // PageUp and PageDown scroll.
+        keyClick(Qt.Key_PageUp);
+        const up = page.contentY;
+        verify(up < page.contentHeight - page.height);
+        keyClick(Qt.Key_PageDown);
+        verify(page.contentY > up);
+    }
+
+    // ---- DialogFooter ----
+
+    function test_dialogFooter() {
+        const footer = createTemporaryObject(footerHost, testCase);
+        const cancelled = createTemporaryObject(signalSpyComponent, testCase, { target: footer, signalName: "cancelled" });
+        const confirmed = createTemporaryObject(signalSpyComponent, testCase, { target: footer, signalName: "confirmed" });
+        compare(footer.cancelButton.text, "Cancel");
+        compare(footer.confirmButton.text, "Clear history");
+        compare(footer.confirmButton.containerColor, Theme.primary);
+        // At the right, 24 px in, confirm last.
+        const confirmRight = footer.confirmButton.mapToItem(footer, footer.confirmButton.width, 0).x;
+        compare(confirmRight, footer.width - 24);
+        verify(footer.cancelButton.mapToItem(footer, 0, 0).x < footer.confirmButton.mapToItem(footer, 0, 0).x);
+        compare(footer.height, 64);
+        mouseClick(footer.cancelButton);
+        compare(cancelled.count, 1);
+        mouseClick(footer.confirmButton);
+        compare(confirmed.count, 1);
+        footer.confirmEnabled = false;
+        verify(!footer.confirmButton.enabled);
+        footer.cancelText = "";
+        verify(!footer.cancelButton.visible);
+    }
+
+    function test_modalDialogFooterFromTheKeyboard() {
+        const dialog = createTemporaryObject(dialogHost, testCase);
+        const accepted = createTemporaryObject(signalSpyComponent, testCase, { target: dialog, signalName: "accepted" });
+        const rejected = createTemporaryObject(signalSpyComponent, testCase, { target: dialog, signalName: "rejected" });
+        dialog.open();
+        tryCompare(dialog, "opened", true);
+        const cancel = findChild(dialog.footer, "dialogCancel");
+        const confirm = findChild(dialog.footer, "dialogConfirm");
+        compare(confirm.text, "Delete");
+        compare(cancel.text, "Keep");
+        keyClick(Qt.Key_Tab);
+        verify(cancel.activeFocus || confirm.activeFocus, "Tab moves into the dialog's buttons");
+        if (!confirm.activeFocus)
+            keyClick(Qt.Key_Tab);
+        verify(confirm.activeFocus);
+        verify(findFocusRing(confirm).visible);
+        keyClick(Qt.Key_Return);
+        tryCompare(dialog, "visible", false);
+        compare(accepted.count, 1);
+        dialog.open();
+        tryCompare(dialog, "opened", true);
+        keyClick(Qt.Key_Escape);
+        tryCompare(dialog, "visible", false);
+        compare(rejected.count, 1);
+        compare(accepted.count, 1);
+    }
+
+    Component {
+        id: dialogHost
+        ModalDialog {
+            title: "Delete?"
+            acceptText: "Delete"
+            rejectText: "Keep"
+            contentItem: BodyText {
+                text: "Gone for good."
+            }
+        }
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
     }
 }
