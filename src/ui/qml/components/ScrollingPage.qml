@@ -39,7 +39,8 @@ Flickable {
         page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height));
     }
 
-    function contains(item: Item): bool {
+    // Whether `item` is inside the content column.
+    function holds(item: Item): bool {
         for (let it = item; it; it = it.parent) {
             if (it === column)
                 return true;
@@ -72,7 +73,7 @@ Flickable {
         target: page.Window.window
         function onActiveFocusItemChanged() {
             const item = page.Window.window ? page.Window.window.activeFocusItem : null;
-            if (item && page.visible && page.contains(item))
+            if (item && page.visible && page.holds(item))
                 page.ensureVisible(item);
         }
     }
