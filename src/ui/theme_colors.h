@@ -57,6 +57,12 @@ class Theme : public QObject {
     Q_PROPERTY(QColor shadow READ shadow NOTIFY schemeChanged)
     Q_PROPERTY(QColor scrim READ scrim NOTIFY schemeChanged)
     Q_PROPERTY(QColor surfaceTint READ surfaceTint NOTIFY schemeChanged)
+    // Derived roles: a scheme colour at the opacity Material 3 gives it for one use.
+    Q_PROPERTY(QColor disabledContent READ disabledContent NOTIFY schemeChanged)
+    Q_PROPERTY(QColor disabledContainer READ disabledContainer NOTIFY schemeChanged)
+    Q_PROPERTY(QColor disabledOutline READ disabledOutline NOTIFY schemeChanged)
+    Q_PROPERTY(QColor cardShadow READ cardShadow NOTIFY schemeChanged)
+    Q_PROPERTY(QColor dialogScrim READ dialogScrim NOTIFY schemeChanged)
 
 public:
     explicit Theme(QObject* parent = nullptr);
@@ -107,11 +113,32 @@ public:
     QColor scrim() const { return color(scheme_.scrim); }
     QColor surfaceTint() const { return color(scheme_.surfaceTint); }
 
+    // Text and icons of a disabled control: onSurface at 38 %.
+    QColor disabledContent() const { return withAlpha(scheme_.onSurface, disabledContentAlpha); }
+    // The container of a disabled filled control: onSurface at 12 %.
+    QColor disabledContainer() const { return withAlpha(scheme_.onSurface, disabledContainerAlpha); }
+    // The outline of a disabled outlined control: onSurface at 12 %.
+    QColor disabledOutline() const { return withAlpha(scheme_.onSurface, disabledContainerAlpha); }
+    // The soft one-level shadow under an elevated card: shadow at 18 %.
+    QColor cardShadow() const { return withAlpha(scheme_.shadow, cardShadowAlpha); }
+    // The scrim behind a modal dialog: scrim at 32 %.
+    QColor dialogScrim() const { return withAlpha(scheme_.scrim, dialogScrimAlpha); }
+
+    static constexpr double disabledContentAlpha = 0.38;
+    static constexpr double disabledContainerAlpha = 0.12;
+    static constexpr double cardShadowAlpha = 0.18;
+    static constexpr double dialogScrimAlpha = 0.32;
+
 signals:
     void schemeChanged();
 
 private:
     static QColor color(theme::Argb argb) { return QColor::fromRgba(argb); }
+    static QColor withAlpha(theme::Argb argb, double alpha) {
+        QColor shown = color(argb);
+        shown.setAlphaF(static_cast<float>(alpha));
+        return shown;
+    }
 
     QString themeName_;
     theme::Scheme scheme_;

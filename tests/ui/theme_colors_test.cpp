@@ -38,6 +38,48 @@ private slots:
         QCOMPARE(colors.error(), QColor::fromRgba(scheme.error));
     }
 
+    // The derived roles are a scheme colour, same red, green and blue, at Material 3's opacity.
+    void derivedRolesKeepTheColourAtTheirOpacity_data() {
+        QTest::addColumn<QString>("name");
+        for (const auto& entry : theme::themeSeeds) {
+            const QString name =
+                QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+    void derivedRolesKeepTheColourAtTheirOpacity() {
+        QFETCH(QString, name);
+        Theme colors;
+        colors.setThemeName(name);
+        const auto scheme = theme::tonalSpotScheme(theme::seedForTheme(name.toStdString()));
+        const auto check = [](const QColor& role, theme::Argb base, double alpha) {
+            const QColor opaque = QColor::fromRgba(base);
+            QCOMPARE(role.rgb(), opaque.rgb());
+            QVERIFY2(qAbs(role.alphaF() - alpha) < 0.002,
+                     qPrintable(QString("alpha %1, expected %2").arg(role.alphaF()).arg(alpha)));
+        };
+        check(colors.disabledContent(), scheme.onSurface, 0.38);
+        check(colors.disabledContainer(), scheme.onSurface, 0.12);
+        check(colors.disabledOutline(), scheme.onSurface, 0.12);
+        check(colors.cardShadow(), scheme.shadow, 0.18);
+        check(colors.dialogScrim(), scheme.scrim, 0.32);
+        // The same colour QML's Qt.rgba(onSurface.r, .g, .b, 0.38) gave before.
+        const QColor onSurface = colors.onSurface();
+        QCOMPARE(colors.disabledContent(),
+                 QColor::fromRgbF(onSurface.redF(), onSurface.greenF(), onSurface.blueF(), 0.38f));
+    }
+
+    void derivedRolesChangeWithTheScheme() {
+        Theme colors;
+        const QColor greenDisabled = colors.disabledContent();
+        const QColor greenScrim = colors.dialogScrim();
+        colors.setThemeName("Red");
+        QVERIFY(colors.disabledContent() != greenDisabled);
+        QCOMPARE(colors.disabledContent().rgb(), colors.onSurface().rgb());
+        QCOMPARE(colors.dialogScrim().rgb(), colors.scrim().rgb());
+        QCOMPARE(colors.dialogScrim().alphaF(), greenScrim.alphaF());
+    }
+
     void everyRoleChangesAtOnce() {
         Theme colors;
         QSignalSpy changed(&colors, &Theme::schemeChanged);

@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Plotwright
 
 // Common shape of the Material 3 buttons: 40 px high, fully rounded, sentence-case label with an
-// optional leading icon. The variants only choose colours and a border.
+// optional leading icon. The variants only choose colours and a border. Tab reaches it, Space,
+// Enter and Return press it, and a focus ring shows keyboard focus.
 T.Button {
     id: control
 
@@ -18,6 +19,17 @@ T.Button {
     rightPadding: 24
     font: Typography.labelLarge
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat)
+            control.clicked();
+    }
+    Keys.onEnterPressed: event => {
+        if (!event.isAutoRepeat)
+            control.clicked();
+    }
 
     contentItem: ButtonContent {
         iconName: control.iconName
@@ -31,17 +43,19 @@ T.Button {
         implicitHeight: 40
         radius: height / 2
         color: control.enabled ? control.containerColor
-                               : (control.containerColor.a > 0 ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
-                                                                         Theme.onSurface.b, 0.12)
-                                                               : "transparent")
+                               : (control.containerColor.a > 0 ? Theme.disabledContainer : "transparent")
         border.width: control.borderColor.a > 0 ? 1 : 0
-        border.color: control.enabled ? control.borderColor
-                                      : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+        border.color: control.enabled ? control.borderColor : Theme.disabledOutline
         StateLayer {
             radius: height / 2
             color: control.contentColor
             hovered: control.hovered
             pressed: control.pressed
         }
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: control.height / 2
     }
 }

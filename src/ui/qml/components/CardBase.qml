@@ -25,7 +25,7 @@ T.Pane {
             anchors.topMargin: 1
             anchors.bottomMargin: -2
             radius: 12
-            color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.18)
+            color: Theme.cardShadow
         }
         Rectangle {
             anchors.fill: parent

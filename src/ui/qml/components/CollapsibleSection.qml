@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Plotwright
 
-// A titled group that expands and collapses its content; collapsed at first.
+// A titled group that expands and collapses its content; collapsed at first. The header is a
+// button named by the title (its description says "Expanded" or "Collapsed": Qt 6.4's Accessible
+// has no expanded state): Tab reaches it, a click, Space, Enter or Return toggle it.
 Column {
     id: section
 
@@ -11,42 +14,62 @@ Column {
 
     spacing: 0
 
-    Rectangle {
+    T.AbstractButton {
         id: header
         objectName: "sectionHeader"
         width: section.width
         height: 56
-        radius: 12
-        color: "transparent"
-        StateLayer {
-            radius: 12
-            color: Theme.onSurface
-            hovered: area.containsMouse
-            pressed: area.pressed
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        text: section.title
+        Accessible.role: Accessible.Button
+        Accessible.name: section.title
+        Accessible.description: section.expanded ? "Expanded" : "Collapsed"
+        onClicked: section.expanded = !section.expanded
+        Keys.onReturnPressed: event => {
+            if (!event.isAutoRepeat)
+                header.clicked();
         }
-        Text {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: icon.left
-            anchors.verticalCenter: parent.verticalCenter
-            text: section.title
-            font: Typography.titleMedium
-            color: Theme.onSurface
-            elide: Text.ElideRight
+        Keys.onEnterPressed: event => {
+            if (!event.isAutoRepeat)
+                header.clicked();
         }
-        MaterialIcon {
-            id: icon
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            name: section.expanded ? "expand_less" : "expand_more"
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
+
+        HoverHandler {
             cursorShape: Qt.PointingHandCursor
-            onClicked: section.expanded = !section.expanded
+        }
+        background: Rectangle {
+            radius: 12
+            color: "transparent"
+            StateLayer {
+                radius: 12
+                color: Theme.onSurface
+                hovered: header.hovered
+                pressed: header.pressed
+            }
+        }
+        contentItem: Item {
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.right: parent.right
+                anchors.rightMargin: 40
+                anchors.verticalCenter: parent.verticalCenter
+                text: section.title
+                font: Typography.titleMedium
+                color: Theme.onSurface
+                elide: Text.ElideRight
+            }
+            MaterialIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                name: section.expanded ? "expand_less" : "expand_more"
+            }
+        }
+        FocusRing {
+            shown: header.visualFocus
+            controlRadius: 12
         }
     }
     Column {

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Plotwright
 
-// Material 3 standard icon button: a 40 px circle holding a 24 px icon, with an optional tooltip.
+// Material 3 standard icon button: a 40 px circle holding a 24 px icon, with an optional tooltip
+// that also names the button for assistive technology. The tooltip shows on hover and on keyboard
+// focus; Space, Enter and Return press the button.
 T.Button {
     id: control
 
@@ -13,7 +15,17 @@ T.Button {
     implicitWidth: 40
     implicitHeight: 40
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: tooltip.length > 0 ? tooltip : text
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat)
+            control.clicked();
+    }
+    Keys.onEnterPressed: event => {
+        if (!event.isAutoRepeat)
+            control.clicked();
+    }
 
     contentItem: Item {
         MaterialIcon {
@@ -42,8 +54,13 @@ T.Button {
         }
     }
 
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 20
+    }
+
     PlainTooltip {
         text: control.tooltip
-        visible: control.tooltip.length > 0 && control.hovered
+        visible: control.tooltip.length > 0 && (control.hovered || control.visualFocus)
     }
 }

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Plotwright
 
-// Material 3 switch: 52×32 track; a 16 px outlined handle when off, 24 px when on.
+// Material 3 switch: 52×32 track; a 16 px outlined handle when off, 24 px when on. Its `text` is
+// not drawn but names it for assistive technology (give it the label shown beside it). Tab reaches
+// it, Space, Enter and Return flip it (toggled() as for a click), a focus ring shows keyboard focus.
 T.Switch {
     id: control
 
@@ -10,6 +12,21 @@ T.Switch {
     implicitHeight: 32
     padding: 0
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Keys.onReturnPressed: event => control.flipFromKey(event)
+    Keys.onEnterPressed: event => control.flipFromKey(event)
+
+    function flipFromKey(event: KeyEvent) {
+        if (event.isAutoRepeat)
+            return;
+        control.toggle();
+        control.toggled();
+        control.clicked();
+    }
 
     indicator: Rectangle {
         width: 52
@@ -33,4 +50,9 @@ T.Switch {
         }
     }
     contentItem: Item {}
+
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 16
+    }
 }

@@ -2,17 +2,21 @@ import QtQuick
 import QtQuick.Templates as T
 import Plotwright
 
-// Material 3 basic dialog: 28 px corners on surfaceContainerHigh, headline title, text buttons.
-// accepted() / rejected() report the user's answer.
+// Material 3 basic dialog: 28 px corners on surfaceContainerHigh, headline title, and a
+// DialogFooter (Cancel as a text button, the confirming action filled) built from rejectText,
+// acceptText and acceptEnabled. accepted() / rejected() report the user's answer. It takes the
+// keyboard focus when it opens, so Tab moves between its buttons; Escape cancels.
 T.Dialog {
     id: control
 
     property string acceptText: "OK"
     property string rejectText: "Cancel"
+    property bool acceptEnabled: true
 
     modal: true
+    focus: true
     anchors.centerIn: T.Overlay.overlay
-    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding))
+    implicitWidth: Math.min(560, Math.max(280, implicitContentWidth + leftPadding + rightPadding, implicitFooterWidth))
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding
                     + bottomPadding + spacing * 2
     padding: 24
@@ -30,31 +34,18 @@ T.Dialog {
         color: Theme.onSurface
         wrapMode: Text.Wrap
     }
-    footer: Item {
-        implicitHeight: 64
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 24
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            TextButton {
-                objectName: "dialogReject"
-                visible: control.rejectText.length > 0
-                text: control.rejectText
-                onClicked: control.reject()
-            }
-            TextButton {
-                objectName: "dialogAccept"
-                text: control.acceptText
-                onClicked: control.accept()
-            }
-        }
+    footer: DialogFooter {
+        cancelText: control.rejectText
+        confirmText: control.acceptText
+        confirmEnabled: control.acceptEnabled
+        onCancelled: control.reject()
+        onConfirmed: control.accept()
     }
     background: Rectangle {
         radius: 28
         color: Theme.surfaceContainerHigh
     }
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
+        color: Theme.dialogScrim
     }
 }

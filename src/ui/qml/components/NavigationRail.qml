@@ -3,7 +3,8 @@ import QtQuick
 import Plotwright
 
 // Material 3 navigation rail: 80 px wide, every label always shown, the chosen destination marked
-// by a 56×32 pill in secondaryContainer.
+// by a 56×32 pill in secondaryContainer. Tab reaches the chosen destination; Up and Down (Home,
+// End) move the focus between destinations, Space, Enter and Return activate the focused one.
 Rectangle {
     id: rail
 
@@ -12,61 +13,55 @@ Rectangle {
     property int currentIndex: 0
     signal activated(int index)
 
+    // Moves the keyboard focus to destination `index` (wrapping around the ends).
+    function focusDestination(index: int) {
+        const count = repeater.count;
+        if (count === 0)
+            return;
+        const item = repeater.itemAt(((index % count) + count) % count);
+        if (item)
+            item.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     implicitWidth: 80
     color: Theme.surface
+    Accessible.role: Accessible.PageTabList
+    Accessible.name: "Navigation"
 
     Column {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 12
         spacing: 12
         Repeater {
+            id: repeater
             model: rail.destinations
-            delegate: Item {
+            delegate: NavigationDestination {
                 id: destination
                 required property int index
                 required property var modelData
-                readonly property bool selected: rail.currentIndex === index
                 objectName: "rail-destination-" + index
                 width: 80
-                height: 56 + Math.max(0, label.implicitHeight - 16)
-
-                Rectangle {
-                    id: pill
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 56
-                    height: 32
-                    radius: 16
-                    color: destination.selected ? Theme.secondaryContainer : "transparent"
-                    StateLayer {
-                        radius: 16
-                        color: Theme.onSurface
-                        hovered: area.containsMouse
-                        pressed: area.pressed
+                height: 56 + Math.max(0, labelImplicitHeight - 16)
+                pillWidth: 56
+                labelWidth: 76
+                wrapLabel: true
+                iconName: modelData.icon
+                text: modelData.label
+                // With no valid current index the first destination is the Tab stop.
+                selected: rail.currentIndex === index
+                focusPolicy: selected || (index === 0 && (rail.currentIndex < 0 || rail.currentIndex >= repeater.count))
+                             ? Qt.TabFocus : Qt.NoFocus
+                onClicked: rail.activated(index)
+                Keys.onUpPressed: rail.focusDestination(index - 1)
+                Keys.onDownPressed: rail.focusDestination(index + 1)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Home) {
+                        rail.focusDestination(0);
+                        event.accepted = true;
+                    } else if (event.key === Qt.Key_End) {
+                        rail.focusDestination(repeater.count - 1);
+                        event.accepted = true;
                     }
-                    MaterialIcon {
-                        anchors.centerIn: parent
-                        name: destination.modelData.icon
-                        color: destination.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
-                    }
-                }
-                Text {
-                    id: label
-                    anchors.top: pill.bottom
-                    anchors.topMargin: 4
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 76
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: destination.modelData.label
-                    font: Typography.labelMedium
-                    color: destination.selected ? Theme.onSurface : Theme.onSurfaceVariant
-                }
-                MouseArea {
-                    id: area
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: rail.activated(destination.index)
                 }
             }
         }

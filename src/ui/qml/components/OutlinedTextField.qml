@@ -22,12 +22,16 @@ T.TextField {
     bottomPadding: 16
     verticalAlignment: TextInput.AlignVCenter
     font: Typography.bodyLarge
-    color: enabled ? Theme.onSurface : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+    color: enabled ? Theme.onSurface : Theme.disabledContent
     selectionColor: Theme.primaryContainer
     selectedTextColor: Theme.onPrimaryContainer
     placeholderTextColor: Theme.onSurfaceVariant
     selectByMouse: true
     hoverEnabled: true
+    // The label names the field; like Material 3's outlined field, focus (keyboard focus included)
+    // shows as the 2 px primary outline and the primary label rather than a focus ring.
+    Accessible.role: Accessible.EditableText
+    Accessible.name: label
 
     Text {
         id: suffixText
@@ -60,7 +64,7 @@ T.TextField {
             text: control.label
             font.family: Typography.family
             font.pixelSize: control.floating ? 12 : 16
-            color: !control.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+            color: !control.enabled ? Theme.disabledContent
                                     : control.activeFocus ? Theme.primary : Theme.onSurfaceVariant
         }
     }
@@ -71,7 +75,7 @@ T.TextField {
         radius: 4
         color: "transparent"
         border.width: control.activeFocus ? 2 : 1
-        border.color: !control.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+        border.color: !control.enabled ? Theme.disabledOutline
                                        : control.activeFocus ? Theme.primary
                                                              : control.hovered ? Theme.onSurface : Theme.outline
     }

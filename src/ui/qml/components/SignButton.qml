@@ -2,7 +2,8 @@ import QtQuick
 import Plotwright
 
 // The "±" control at the end of a numeric field: flips the sign of the field's text, leaves the
-// cursor after its last character, then runs signChanged() (the optional action).
+// cursor after its last character, then runs signChanged() (the optional action). Tab reaches it,
+// but a click leaves the focus in the field.
 IconButton {
     id: control
 
@@ -12,7 +13,7 @@ IconButton {
     objectName: "signButton"
     implicitWidth: 32
     implicitHeight: 32
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     text: "±"
     tooltip: "Change sign"
 

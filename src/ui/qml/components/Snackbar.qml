@@ -1,12 +1,18 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Plotwright
 
-// Material 3 snackbar: a short message on inverseSurface near the bottom, gone after 4 s.
+// Material 3 snackbar: a short message on inverseSurface near the bottom, gone after 4 s (10 s
+// when it has an action). show(message) shows it; with `actionText` set, a text button in
+// inversePrimary at its end runs actionTriggered() and closes it. The snackbar never takes the
+// focus by itself; Tab reaches its action while it is shown.
 T.Popup {
     id: control
 
     property string text
+    property string actionText
+    signal actionTriggered()
 
     function show(message: string) {
         control.text = message;
@@ -20,17 +26,35 @@ T.Popup {
     width: Math.min(560, parent ? parent.width - 32 : 344)
     implicitHeight: Math.max(48, contentItem.implicitHeight + topPadding + bottomPadding)
     leftPadding: 16
-    rightPadding: 16
-    topPadding: 14
-    bottomPadding: 14
+    rightPadding: control.actionText.length > 0 ? 8 : 16
+    topPadding: control.actionText.length > 0 ? 4 : 14
+    bottomPadding: control.actionText.length > 0 ? 4 : 14
     closePolicy: T.Popup.NoAutoClose
 
-    contentItem: Text {
-        objectName: "snackbarText"
-        text: control.text
-        font: Typography.bodyMedium
-        color: Theme.inverseOnSurface
-        wrapMode: Text.Wrap
+    contentItem: RowLayout {
+        spacing: 8
+        Text {
+            objectName: "snackbarText"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: control.text
+            font: Typography.bodyMedium
+            color: Theme.inverseOnSurface
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        TextButton {
+            objectName: "snackbarAction"
+            visible: control.actionText.length > 0
+            Layout.alignment: Qt.AlignVCenter
+            text: control.actionText
+            contentColor: Theme.inversePrimary
+            onClicked: {
+                control.actionTriggered();
+                control.close();
+            }
+        }
     }
     background: Rectangle {
         radius: 4
@@ -38,7 +62,7 @@ T.Popup {
     }
     Timer {
         id: hideTimer
-        interval: 4000
+        interval: control.actionText.length > 0 ? 10000 : 4000
         onTriggered: control.close()
     }
 }

@@ -1,24 +1,31 @@
 # The Material 3 component set shared by every page.
 set(component_qml_files
     qml/components/AssistChip.qml
+    qml/components/BodyText.qml
     qml/components/ButtonBase.qml
     qml/components/ButtonContent.qml
     qml/components/CardBase.qml
     qml/components/CollapsibleSection.qml
+    qml/components/DialogFooter.qml
     qml/components/DropDownField.qml
     qml/components/ElevatedCard.qml
+    qml/components/ErrorText.qml
     qml/components/FilledButton.qml
     qml/components/FilledCard.qml
+    qml/components/FocusRing.qml
+    qml/components/HeadlineText.qml
     qml/components/IconButton.qml
     qml/components/MaterialIcon.qml
     qml/components/MaterialSwitch.qml
     qml/components/ModalDialog.qml
     qml/components/NavigationBar.qml
+    qml/components/NavigationDestination.qml
     qml/components/NavigationRail.qml
     qml/components/OutlinedButton.qml
     qml/components/OutlinedCard.qml
     qml/components/OutlinedTextField.qml
     qml/components/PlainTooltip.qml
+    qml/components/ScrollingPage.qml
     qml/components/SelectableText.qml
     qml/components/SignButton.qml
     qml/components/Snackbar.qml

@@ -1,0 +1,9 @@
+import QtQuick
+import Plotwright
+
+// Running text of a page: body medium, onSurfaceVariant unless told otherwise, wrapping.
+Text {
+    font: Typography.bodyMedium
+    color: Theme.onSurfaceVariant
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Plotwright
+
+// A status or error message: body medium in the error colour, wrapping, read as static text.
+Text {
+    font: Typography.bodyMedium
+    color: Theme.error
+    wrapMode: Text.Wrap
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}
