@@ -48,6 +48,7 @@ LocalDataScope {
             },
             AssistChip {
                 objectName: "offlineChip"
+                interactive: false
                 anchors.verticalCenter: parent.verticalCenter
                 text: "OFFLINE ONLY"
             }

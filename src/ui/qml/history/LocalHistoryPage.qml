@@ -92,16 +92,9 @@ Rectangle {
             objectName: "historyCard-" + index
             x: (list.width - width) / 2
             width: list.cardWidth
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: card.title
-            Accessible.description: card.subtitle
-            Keys.onSpacePressed: vm.toggle(card.index)
-            Keys.onReturnPressed: vm.toggle(card.index)
-            Keys.onEnterPressed: vm.toggle(card.index)
 
             FocusRing {
-                shown: card.activeFocus
+                shown: header.activeFocus
                 controlRadius: 12
             }
             padding: 16
@@ -116,9 +109,20 @@ Rectangle {
                 width: parent.width
                 spacing: 0
 
+                // The keyboard's way to open and close the card; a sibling of the details, so that
+                // Shift+Tab from the delete button comes back to it.
                 RowLayout {
+                    id: header
+                    objectName: "historyCardHeader"
                     Layout.fillWidth: true
                     spacing: 12
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: card.title
+                    Accessible.description: card.subtitle
+                    Keys.onSpacePressed: vm.toggle(card.index)
+                    Keys.onReturnPressed: vm.toggle(card.index)
+                    Keys.onEnterPressed: vm.toggle(card.index)
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
