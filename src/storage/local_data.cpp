@@ -10,8 +10,14 @@ namespace plotwright::storage {
 using Json = nlohmann::ordered_json;
 
 bool isSupportedPrecision(long long decimals) {
-    return std::find(supportedPrecisions.begin(), supportedPrecisions.end(), decimals) !=
-           supportedPrecisions.end();
+    return precisionIndex(decimals) >= 0;
+}
+
+int precisionIndex(long long decimals) {
+    const auto found = std::find(supportedPrecisions.begin(), supportedPrecisions.end(), decimals);
+    return found == supportedPrecisions.end()
+               ? -1
+               : static_cast<int>(found - supportedPrecisions.begin());
 }
 
 LocalData::LocalData()

@@ -18,6 +18,8 @@ namespace plotwright::storage {
 // The decimal places a document may hold, in the order the settings offer them.
 inline constexpr std::array<int, 5> supportedPrecisions = {0, 2, 3, 4, 6};
 bool isSupportedPrecision(long long decimals);
+// The position of decimals in supportedPrecisions; -1 when it is not one of them.
+int precisionIndex(long long decimals);
 
 inline constexpr std::size_t historyLimit = 200;
 inline constexpr const char* defaultThemeName = "Green";

@@ -18,4 +18,15 @@ RecordedCalculation formRecord(const calculators::CalculatorSection& section,
     return record;
 }
 
+RecordedCalculation keypadRecord(const std::string& shownExpression, const std::string& result) {
+    RecordedCalculation record;
+    record.section = "Basic Calculator";
+    record.calculator = "Expression";
+    record.result = result;
+    record.formula = shownExpression;
+    record.inputs = {shownExpression};
+    record.steps = {shownExpression + " = " + result};
+    return record;
+}
+
 }  // namespace plotwright::storage

@@ -25,4 +25,9 @@ RecordedCalculation formRecord(const calculators::CalculatorSection& section,
                                const std::vector<std::string>& texts,
                                const core::CalculationResult& result, int decimals);
 
+// What an evaluated keypad expression records: calculator "Expression" in section "Basic
+// Calculator"; the expression as shown is the input line and the formula, its result the result,
+// and the one step "{shown} = {result}".
+RecordedCalculation keypadRecord(const std::string& shownExpression, const std::string& result);
+
 }  // namespace plotwright::storage

@@ -10,14 +10,12 @@
 #include "calculators/keypad_expression.h"
 #include "calculators/keypad_text.h"
 #include "core/errors.h"
+#include "storage/recorded_calculation.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
 
 namespace {
-
-constexpr std::string_view calculatorName = "Expression";
-constexpr std::string_view sectionName = "Basic Calculator";
 
 // Characters, not bytes: keys only append ASCII, but a label the table does not know is appended
 // as it stands and must still count once per character.
@@ -210,16 +208,11 @@ void BasicKeypadViewModel::evaluate() {
     expression_ = result;
     showingResult_ = true;
     if (controller() != nullptr) {
-        storage::RecordedCalculation record;
-        record.calculator = std::string(calculatorName);
-        record.section = std::string(sectionName);
-        record.formula = shown;
-        record.inputs = {shown};
-        record.result = result;
-        record.steps = {shown + " = " + result};
         // The controller drops the entry itself while local storage is not ready; the result
-        // stands even if recording fails (guarded logs why).
-        guarded("Recording a keypad result", [&] { controller()->controller().record(record); });
+        // stands even if recording fails (the log says why).
+        loggingFailures("Recording a keypad result", [&] {
+            controller()->controller().record(storage::keypadRecord(shown, result));
+        });
     }
 }
 

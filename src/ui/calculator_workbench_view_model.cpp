@@ -1,7 +1,5 @@
 #include "ui/calculator_workbench_view_model.h"
 
-#include <algorithm>
-
 #include "calculators/form_reading.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
@@ -116,9 +114,7 @@ int CalculatorWorkbenchViewModel::decimals() const {
 }
 
 int CalculatorWorkbenchViewModel::decimalsIndex() const {
-    const auto& precisions = storage::supportedPrecisions;
-    const auto found = std::find(precisions.begin(), precisions.end(), decimals());
-    return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
+    return storage::precisionIndex(decimals());
 }
 
 QStringList CalculatorWorkbenchViewModel::decimalsLabels() {
@@ -179,8 +175,9 @@ void CalculatorWorkbenchViewModel::calculate() {
     }
     const std::vector<std::string> texts = fields_.texts();
     std::optional<core::CalculationResult> computed;
-    if (auto failure = guarded("Calculating " + entry->title,
-                               [&] { computed = entry->compute(calculators::readFields(*entry, texts)); })) {
+    if (auto failure = guarded("Calculating " + entry->title, [&] {
+            computed = entry->compute(calculators::readFields(*entry, texts));
+        })) {
         setOutcome(std::nullopt, std::move(failure));
         return;
     }
@@ -189,8 +186,9 @@ void CalculatorWorkbenchViewModel::calculate() {
     const storage::RecordedCalculation record =
         storage::formRecord(*current, *entry, texts, *computed, decimals());
     if (controller() != nullptr) {
-        // The result stands even if it cannot be recorded; guarded logs why.
-        guarded("Recording " + entry->title, [&] { controller()->controller().record(record); });
+        // The result stands even if it cannot be recorded; the log says why.
+        loggingFailures("Recording " + entry->title,
+                        [&] { controller()->controller().record(record); });
     }
 }
 
@@ -238,7 +236,7 @@ void CalculatorWorkbenchViewModel::visibilityPass() {
 }
 
 void CalculatorWorkbenchViewModel::setOutcome(std::optional<core::CalculationResult> result,
-                                             std::optional<ScreenError> error) {
+                                              std::optional<ScreenError> error) {
     result_ = std::move(result);
     error_ = std::move(error);
     fields_.setError(error_ ? error_->field : QString(), error_ ? error_->message : QString());

@@ -20,14 +20,6 @@ bool same(const Part& before, const Part& after) {
     return &before == &after || before == after;
 }
 
-// The controller's invokables have no screen to show a failure on: it is logged.
-template <class Action>
-void logged(const char* context, Action&& action) {
-    if (const auto failure = guarded(context, std::forward<Action>(action))) {
-        qCWarning(screensLog, "%s: %s", context, qPrintable(failure->message));
-    }
-}
-
 }  // namespace
 
 LocalDataModel::LocalDataModel(QObject* parent)
@@ -129,20 +121,21 @@ int LocalDataModel::historyCount() const {
 }
 
 void LocalDataModel::initialize() {
-    logged("Loading local data", [&] { controller_->initialize(); });
+    loggingFailures("Loading local data", [&] { controller_->initialize(); });
 }
 
 void LocalDataModel::setDecimals(int decimals) {
-    logged("Changing decimals", [&] { controller_->setDecimals(decimals); });
+    loggingFailures("Changing decimals", [&] { controller_->setDecimals(decimals); });
 }
 
 void LocalDataModel::setTheme(const QString& themeName) {
-    logged("Changing the theme", [&] { controller_->setTheme(themeName.toStdString()); });
+    loggingFailures("Changing the theme", [&] { controller_->setTheme(themeName.toStdString()); });
 }
 
 void LocalDataModel::setCalculatorVisible(const QString& calculatorId, bool visible) {
-    logged("Changing calculator visibility",
-           [&] { controller_->setCalculatorVisible(calculatorId.toStdString(), visible); });
+    loggingFailures("Changing calculator visibility", [&] {
+        controller_->setCalculatorVisible(calculatorId.toStdString(), visible);
+    });
 }
 
 LocalDataScope::LocalDataScope(QQuickItem* parent) : QQuickItem(parent) {}

@@ -171,15 +171,15 @@ void LocalHistoryViewModel::deleteEntry(int row) {
     if (entry != nullptr && ready()) {
         // Copied first: the controller's announcement replaces the row while it runs.
         const std::string id = entry->id;
-        guarded("Deleting a saved calculation",
-                [&] { controller()->controller().deleteHistoryEntry(id); });
+        loggingFailures("Deleting a saved calculation",
+                        [&] { controller()->controller().deleteHistoryEntry(id); });
     }
 }
 
 void LocalHistoryViewModel::clearHistory() {
     if (ready()) {
-        guarded("Clearing the saved calculations",
-                [&] { controller()->controller().clearHistory(); });
+        loggingFailures("Clearing the saved calculations",
+                        [&] { controller()->controller().clearHistory(); });
     }
 }
 

@@ -42,4 +42,15 @@ std::optional<ScreenError> guarded(const std::string& context, Action&& action) 
     }
 }
 
+// For an action whose failure no screen shows (a recording, a setting without an error line):
+// anything it throws is logged as a warning naming `context`, and nothing gets past.
+template <class Action>
+void loggingFailures(const std::string& context, Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const std::exception& error) {
+        qCWarning(screensLog, "%s failed: %s", context.c_str(), error.what());
+    }
+}
+
 }  // namespace plotwright::ui

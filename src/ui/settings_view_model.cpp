@@ -1,6 +1,5 @@
 #include "ui/settings_view_model.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "calculators/catalog.h"
@@ -82,10 +81,8 @@ QStringList SettingsViewModel::decimalsLabels() {
 }
 
 int SettingsViewModel::decimalsIndex() const {
-    const int decimals = controller() ? controller()->decimals() : storage::LocalData().decimals();
-    const auto& precisions = storage::supportedPrecisions;
-    const auto found = std::find(precisions.begin(), precisions.end(), decimals);
-    return found == precisions.end() ? -1 : static_cast<int>(found - precisions.begin());
+    return storage::precisionIndex(controller() ? controller()->decimals()
+                                                : storage::LocalData().decimals());
 }
 
 void SettingsViewModel::chooseTheme(int position) {
@@ -144,9 +141,10 @@ QString SettingsViewModel::saveIrrigationPreset(const QString& key, const QVaria
     preset.k = presetNumber(values, "k");
     preset.pressure = presetNumber(values, "pressure");
     preset.flow = presetNumber(values, "flow");
-    return changePresets("Saving an irrigation component", [&](storage::LocalDataController& local) {
-        local.setIrrigationPreset(key.toStdString(), preset);
-    });
+    return changePresets("Saving an irrigation component",
+                         [&](storage::LocalDataController& local) {
+                             local.setIrrigationPreset(key.toStdString(), preset);
+                         });
 }
 
 QString SettingsViewModel::deleteIrrigationPreset(const QString& key) {

@@ -28,5 +28,15 @@ TEST(FormRecord, RecordsTheEntryItsSectionTheTypedInputsAndTheFormattedResult) {
     EXPECT_EQ(formRecord(section, entry, texts, result, 0).result, result.formatted(0));
 }
 
+TEST(KeypadRecord, RecordsTheShownExpressionAsInputFormulaAndStep) {
+    const RecordedCalculation record = keypadRecord("2×(3−1)", "4");
+    EXPECT_EQ(record.section, "Basic Calculator");
+    EXPECT_EQ(record.calculator, "Expression");
+    EXPECT_EQ(record.inputs, std::vector<std::string>{"2×(3−1)"});
+    EXPECT_EQ(record.formula, "2×(3−1)");
+    EXPECT_EQ(record.result, "4");
+    EXPECT_EQ(record.steps, std::vector<std::string>{"2×(3−1) = 4"});
+}
+
 }  // namespace
 }  // namespace plotwright::storage
