@@ -48,8 +48,8 @@ Qt::ItemFlags FormFieldsModel::flags(const QModelIndex& index) const {
 
 QHash<int, QByteArray> FormFieldsModel::roleNames() const {
     return {
-        {KeyRole, "key"},      {LabelRole, "label"}, {UnitRole, "unit"},   {SignedRole, "signed"},
-        {TextRole, "text"},    {ErrorRole, "error"}, {RowIdRole, "rowId"},
+        {KeyRole, "key"},   {LabelRole, "label"}, {UnitRole, "unit"},   {SignedRole, "signed"},
+        {TextRole, "text"}, {ErrorRole, "error"}, {RowIdRole, "rowId"},
     };
 }
 

@@ -17,7 +17,9 @@ class IrrigationRunWorkbenchViewModel : public QObject {
 public:
     explicit IrrigationRunWorkbenchViewModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    static QString title() { return dedicatedScreenTitle(calculators::DedicatedScreen::irrigationRun); }
+    static QString title() {
+        return dedicatedScreenTitle(calculators::DedicatedScreen::irrigationRun);
+    }
 };
 
 }  // namespace plotwright::ui

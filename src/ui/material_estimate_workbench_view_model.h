@@ -17,7 +17,9 @@ class MaterialEstimateWorkbenchViewModel : public QObject {
 public:
     explicit MaterialEstimateWorkbenchViewModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    static QString title() { return dedicatedScreenTitle(calculators::DedicatedScreen::materialEstimate); }
+    static QString title() {
+        return dedicatedScreenTitle(calculators::DedicatedScreen::materialEstimate);
+    }
 };
 
 }  // namespace plotwright::ui

@@ -158,8 +158,8 @@ QVariant IrrigationPresetListModel::data(const QModelIndex& index, int role) con
 }
 
 QHash<int, QByteArray> IrrigationPresetListModel::roleNames() const {
-    return {{KeyRole, "key"},   {NameRole, "name"},         {KindRole, "kind"},
-            {DiameterRole, "diameter"}, {KRole, "k"}, {PressureRole, "pressure"},
+    return {{KeyRole, "key"},           {NameRole, "name"}, {KindRole, "kind"},
+            {DiameterRole, "diameter"}, {KRole, "k"},       {PressureRole, "pressure"},
             {FlowRole, "flow"}};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QQmlListProperty>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQmlListProperty>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>

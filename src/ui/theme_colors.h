@@ -116,7 +116,9 @@ public:
     // Text and icons of a disabled control: onSurface at 38 %.
     QColor disabledContent() const { return withAlpha(scheme_.onSurface, disabledContentAlpha); }
     // The container of a disabled filled control: onSurface at 12 %.
-    QColor disabledContainer() const { return withAlpha(scheme_.onSurface, disabledContainerAlpha); }
+    QColor disabledContainer() const {
+        return withAlpha(scheme_.onSurface, disabledContainerAlpha);
+    }
     // The outline of a disabled outlined control: onSurface at 12 %.
     QColor disabledOutline() const { return withAlpha(scheme_.onSurface, disabledContainerAlpha); }
     // The soft one-level shadow under an elevated card: shadow at 18 %.

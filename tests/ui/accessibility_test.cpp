@@ -22,24 +22,24 @@ namespace {
 // The roles of elements the user operates; each needs a name.
 bool isInteractive(QAccessible::Role role) {
     switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::EditableText:
-    case QAccessible::Slider:
-    case QAccessible::SpinBox:
-    case QAccessible::Dial:
-    case QAccessible::PageTab:
-    case QAccessible::MenuItem:
-    case QAccessible::Link:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-    case QAccessible::ButtonDropGrid:
-    case QAccessible::HotkeyField:
-        return true;
-    default:
-        return false;
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::Dial:
+        case QAccessible::PageTab:
+        case QAccessible::MenuItem:
+        case QAccessible::Link:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::ButtonDropGrid:
+        case QAccessible::HotkeyField:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -158,7 +158,8 @@ private slots:
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR));
         QQmlComponent component(engine_.get());
-        component.setData("import Plotwright\nPlotwrightApp { width: 1280; height: 720 }\n", QUrl());
+        component.setData("import Plotwright\nPlotwrightApp { width: 1280; height: 720 }\n",
+                          QUrl());
         QObject* created = component.create();
         QVERIFY2(created != nullptr, qPrintable(component.errorString()));
         window_.reset(qobject_cast<QQuickWindow*>(created));
@@ -219,8 +220,8 @@ private slots:
         for (const QString& problem : std::as_const(problems)) {
             qWarning("tab order: %s", qPrintable(problem));
         }
-        QVERIFY2(problems.isEmpty(),
-                 qPrintable(QString::number(problems.size()) + " Tab order problems (listed above)"));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) +
+                                                " Tab order problems (listed above)"));
     }
 
 private:
@@ -286,7 +287,8 @@ private:
             if (node->text(QAccessible::Name).trimmed().isEmpty()) {
                 const QObject* object = node->object();
                 problems << page + ": " + roleName(node->role()) + " " +
-                                (object != nullptr ? describe(object) : QStringLiteral("(no object)"));
+                                (object != nullptr ? describe(object)
+                                                   : QStringLiteral("(no object)"));
             }
         }
         for (int i = 0; i < node->childCount(); ++i) {
@@ -372,7 +374,8 @@ private:
             }
         }
         if (qEnvironmentVariableIsSet("PLOTWRIGHT_TAB_TRACE")) {
-            qInfo("%s: %d stops, Tab visits %d", qPrintable(page), int(stops.size()), int(forward.size()));
+            qInfo("%s: %d stops, Tab visits %d", qPrintable(page), int(stops.size()),
+                  int(forward.size()));
             for (QQuickItem* focused : std::as_const(forward)) {
                 qInfo("  %s", qPrintable(describe(focused)));
             }
@@ -386,8 +389,10 @@ private:
             QTest::keyClick(window_.get(), Qt::Key_Backtab, Qt::ShiftModifier);
             QQuickItem* now = window_->activeFocusItem();
             if (now != forward[i]) {
-                problems << page + ": Shift+Tab from " + describe(i + 1 < forward.size() ? forward[i + 1] : first) +
-                                " goes to " + (now != nullptr ? describe(now) : QStringLiteral("nothing")) +
+                problems << page + ": Shift+Tab from " +
+                                describe(i + 1 < forward.size() ? forward[i + 1] : first) +
+                                " goes to " +
+                                (now != nullptr ? describe(now) : QStringLiteral("nothing")) +
                                 ", not back to " + describe(forward[i]);
                 break;
             }

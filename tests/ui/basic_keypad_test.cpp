@@ -349,7 +349,8 @@ private slots:
 
     void toggledSign() {
         QFETCH(QString, before);
-        QTEST(QString::fromStdString(BasicKeypadViewModel::toggledSign(before.toStdString())), "after");
+        QTEST(QString::fromStdString(BasicKeypadViewModel::toggledSign(before.toStdString())),
+              "after");
     }
 
     void lengthLimit() {

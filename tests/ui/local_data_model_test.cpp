@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(emitted(), QStringList{"theme"});
         model.controller().setMaterialPreset("gravel", storage::MaterialPreset{});
         QCOMPARE(emitted(), QStringList{"materials"});
-        const storage::IrrigationPreset rotor{"Rotor", "outlet", std::nullopt, std::nullopt, 45, 2.5};
+        const storage::IrrigationPreset rotor{"Rotor",      "outlet", std::nullopt,
+                                              std::nullopt, 45,       2.5};
         model.controller().setIrrigationPreset("1", rotor);
         QCOMPARE(emitted(), QStringList{"irrigation"});
         model.controller().clearHistory();

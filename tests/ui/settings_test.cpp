@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(materials.rowCount(), 9);
         const QModelIndex lava = materials.index(8);
         QCOMPARE(lava.data(MaterialPresetListModel::NameRole).toString(), QString("Red lava"));
-        QCOMPARE(lava.data(MaterialPresetListModel::KeyRole).toString(), QString("custom:Red lava"));
+        QCOMPARE(lava.data(MaterialPresetListModel::KeyRole).toString(),
+                 QString("custom:Red lava"));
         QVERIFY(lava.data(MaterialPresetListModel::CustomRole).toBool());
         QCOMPARE(lava.data(MaterialPresetListModel::PricePerCubicYardRole).toDouble(), 42.5);
         QVERIFY(!lava.data(MaterialPresetListModel::PoundsPerCubicYardRole).isValid());
@@ -206,12 +207,12 @@ private slots:
         page.setController(harness.model.get());
         IrrigationPresetListModel& components = *page.irrigationComponents();
         QCOMPARE(components.rowCount(), 0);
-        const QVariantMap valve{{"name", "Brass gate valve"}, {"kind", "valve"},
-                                {"diameter", 0.75}, {"k", 0.2}};
+        const QVariantMap valve{
+            {"name", "Brass gate valve"}, {"kind", "valve"}, {"diameter", 0.75}, {"k", 0.2}};
         QCOMPARE(page.saveIrrigationPreset("1700000000000000", valve), QString());
-        QCOMPARE(page.saveIrrigationPreset("1700000000000001",
-                                           {{"name", "Rotor"}, {"kind", "outlet"},
-                                            {"pressure", 45}, {"flow", 2.5}}),
+        QCOMPARE(page.saveIrrigationPreset(
+                     "1700000000000001",
+                     {{"name", "Rotor"}, {"kind", "outlet"}, {"pressure", 45}, {"flow", 2.5}}),
                  QString());
         QCOMPARE(column(components, IrrigationPresetListModel::NameRole),
                  (QStringList{"Brass gate valve", "Rotor"}));
