@@ -361,4 +361,20 @@ TestCase {
         history.back();
         tryCompare(stack, "busy", false);
     }
+
+    function test_enterInAFieldCalculates() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        const field = findChild(irrigation, "field-pressure");
+        mouseClick(field);
+        field.selectAll();
+        typeText("60");
+        keyClick(Qt.Key_Return);
+        verify(findChild(irrigation, "resultCard").visible);
+        compare(home.local.historyCount, 1);
+        field.selectAll();
+        typeText("x");
+        keyClick(Qt.Key_Enter);
+        compare(findChild(irrigation, "errorText").text, "Enter a valid number for “Starting pressure”.");
+    }
 }
