@@ -35,7 +35,8 @@ void printHelp(std::ostream& out) {
     out << "  plotwright-calc --help\n\n"
            "Values are read like the program's fields (\"12.5\", \"-3\", \"1e3\"); an omitted "
            "input takes\n"
-           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error.\n";
+           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 66 local data\n"
+           "unreadable.\n";
 }
 
 }  // namespace

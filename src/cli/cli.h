@@ -11,6 +11,8 @@ namespace plotwright::cli {
 inline constexpr int exitOk = 0;
 inline constexpr int exitCalculationError = 2;
 inline constexpr int exitUsage = 64;
+// Neither the main file nor the backup of the local data could be read (sysexits' EX_NOINPUT).
+inline constexpr int exitDataUnreadable = 66;
 
 // A command line the tool cannot act on; exits 64 with the message.
 class UsageError : public std::runtime_error {

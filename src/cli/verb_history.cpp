@@ -11,9 +11,6 @@
 namespace plotwright::cli {
 namespace {
 
-// Neither the main file nor the backup could be read.
-constexpr int exitDataUnreadable = 1;
-
 std::string localSecondText(storage::Instant when) {
     const auto t = storage::toLocalDateTime(when);
     char buffer[64];

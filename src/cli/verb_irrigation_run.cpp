@@ -232,7 +232,7 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
     try {
         document = Json::parse(readInput(args[0]));
     } catch (const Json::exception& e) {  // parse errors and numbers too large to hold
-        throw UsageError(std::string("malformed JSON: ") + e.what());
+        throw UsageError(core::jsonErrorText(e));
     }
     if (!document.is_object()) {
         throw UsageError("the run must be a JSON object");

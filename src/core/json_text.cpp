@@ -120,4 +120,18 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+std::string jsonErrorText(const nlohmann::json::exception& error) {
+    std::string_view text = error.what();
+    if (text.starts_with("[json.exception.")) {
+        const auto end = text.find("] ");
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+    }
+    constexpr std::string_view parseError = "parse error";
+    if (text.starts_with(parseError)) {
+        text.remove_prefix(parseError.size());
+        return "malformed JSON" + std::string(text);
+    }
+    return "malformed JSON: " + std::string(text);
+}
+
 }  // namespace plotwright::core

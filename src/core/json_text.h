@@ -14,4 +14,8 @@ std::string writeJson(const nlohmann::ordered_json& value);
 // Appends the JSON string literal for text to out (for writers that build text directly).
 void appendJsonString(std::string& out, std::string_view text);
 
+// A JSON library failure in the user's words, without the library's tag: "malformed JSON at
+// line 1, column 5: syntax error while parsing array - unexpected end of input; expected ']'".
+std::string jsonErrorText(const nlohmann::json::exception& error);
+
 }  // namespace plotwright::core

@@ -1,8 +1,12 @@
 #include "storage/document_text.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "core/errors.h"
 #include "core/json_text.h"
 #include "core/number_text.h"
+#include "storage/document_parts.h"
 
 namespace plotwright::storage {
 namespace {
@@ -142,18 +146,212 @@ std::string encodeDocument(const LocalData& data) {
     return out;
 }
 
-LocalData decodeDocument(std::string_view text) {
-    nlohmann::ordered_json value;
-    try {
-        value = nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw core::FormatError("Local data is not valid JSON (at byte " + std::to_string(e.byte) +
-                                ").");
-    } catch (const nlohmann::json::exception&) {
-        // Numbers beyond the range of a double.
-        throw core::FormatError("Local data is not valid JSON (number out of range).");
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Builds the document while the text is parsed: history entries and presets are converted one at
+// a time and their JSON dropped at once, so reading needs little beyond the document itself, and
+// every object is checked for a key it names twice.
+class StreamingReader : public nlohmann::json_sax<Json> {
+public:
+    DocumentParts parts;
+    bool notAnObject = false;
+
+    bool null() override { return scalar(Json(nullptr)); }
+    bool boolean(bool value) override { return scalar(Json(value)); }
+    bool number_integer(number_integer_t value) override { return scalar(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar(Json(value)); }
+    bool number_float(number_float_t value, const string_t&) override {
+        return scalar(Json(value));
     }
-    return LocalData::fromJson(value);
+    bool string(string_t& value) override { return scalar(Json(std::move(value))); }
+    bool binary(binary_t&) override { return true; }  // not produced by the JSON text reader
+
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override {
+        Frame& frame = frames_.back();
+        // A preset map finds its repeated keys itself, without a second copy of every key.
+        if (frame.role != Role::presets && !frame.seenKeys.insert(name).second) {
+            throw core::FormatError(duplicateKeyMessage(name));
+        }
+        frame.key = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        throw core::FormatError("Local data is " + core::jsonErrorText(error) + ".");
+    }
+
+private:
+    // What a container's values become.
+    enum class Role {
+        document,  // the top-level object
+        history,   // the history array: each element converted
+        presets,   // a preset map: each member converted
+        build,     // inside a value being built as JSON
+        skip,      // inside a value nobody reads (parsed, and checked for repeated keys, only)
+    };
+    struct Frame {
+        Role role = Role::skip;
+        bool object = false;
+        std::string key;        // the member whose value comes next, in an object
+        std::string parentKey;  // for a preset map: which one
+        std::size_t count = 0;  // elements seen, in an array
+        std::unordered_set<std::string> seenKeys;
+        Json* built = nullptr;  // for build: the container being filled
+    };
+
+    // Where the next value goes, decided by the innermost container.
+    enum class Target { document, convertedMember, historyElement, preset, build, skip };
+
+    Target target() const {
+        if (frames_.empty()) {
+            return Target::document;
+        }
+        const Frame& frame = frames_.back();
+        switch (frame.role) {
+            case Role::document:
+                return isConvertedMember(frame.key) ? Target::convertedMember : Target::build;
+            case Role::history:
+                return parts.wantsHistoryElement(frame.count) ? Target::historyElement
+                                                              : Target::skip;
+            case Role::presets:
+                return parts.wantsPreset(frame.parentKey) ? Target::preset : Target::skip;
+            case Role::build:
+                return Target::build;
+            case Role::skip:
+                return Target::skip;
+        }
+        return Target::skip;
+    }
+
+    bool scalar(Json value) {
+        switch (target()) {
+            case Target::document:
+                notAnObject = true;
+                break;
+            case Target::convertedMember:
+                parts.begin(frames_.back().key, value.is_null() ? DocumentParts::Kind::null
+                                                                : DocumentParts::Kind::other);
+                break;
+            case Target::skip:
+                break;
+            default:
+                place(std::move(value));
+                finishValue();
+        }
+        countElement();
+        return true;
+    }
+
+    bool open(bool object) {
+        const Target where = target();
+        countElement();
+        Frame frame;
+        frame.role = Role::skip;
+        frame.object = object;
+        switch (where) {
+            case Target::document:
+                // Not an object: parsed to the end all the same, so damaged text reports as
+                // such before the wrong kind of value does.
+                notAnObject = !object;
+                frame.role = object ? Role::document : Role::skip;
+                break;
+            case Target::convertedMember: {
+                const std::string& member = frames_.back().key;
+                using Kind = DocumentParts::Kind;
+                if (parts.begin(member, object ? Kind::object : Kind::array)) {
+                    frame.role = object ? Role::presets : Role::history;
+                    frame.parentKey = member;
+                }
+                break;
+            }
+            case Target::skip:
+                break;
+            default:
+                frame.role = Role::build;
+                frame.built = place(object ? Json::object() : Json::array());
+        }
+        frames_.push_back(std::move(frame));
+        return true;
+    }
+
+    bool close() {
+        const bool wasBuilt = frames_.back().role == Role::build;
+        frames_.pop_back();
+        if (wasBuilt && (frames_.empty() || frames_.back().role != Role::build)) {
+            finishValue();
+        }
+        return true;
+    }
+
+    // Arrays count their elements as they start, so the history knows its element's index.
+    void countElement() {
+        if (!frames_.empty() && !frames_.back().object) {
+            ++frames_.back().count;
+        }
+    }
+
+    // Puts value into the container being built, or as the root of a new value.
+    Json* place(Json value) {
+        if (frames_.empty() || frames_.back().role != Role::build) {
+            value_ = std::move(value);
+            return &value_;
+        }
+        Frame& parent = frames_.back();
+        if (parent.object) {
+            // Keys were checked for repeats already; append without the map's linear lookup.
+            auto& members =
+                static_cast<Json::object_t::Container&>(parent.built->get_ref<Json::object_t&>());
+            members.emplace_back(parent.key, std::move(value));
+            return &members.back().second;
+        }
+        auto& elements = parent.built->get_ref<Json::array_t&>();
+        elements.push_back(std::move(value));
+        return &elements.back();
+    }
+
+    // A value built from the root up is complete: hand it to its reader and drop it.
+    void finishValue() {
+        if (!frames_.empty() && frames_.back().role == Role::build) {
+            return;  // still inside a larger value
+        }
+        Frame& owner = frames_.back();
+        switch (owner.role) {
+            case Role::document:
+                parts.small[owner.key] = std::move(value_);
+                break;
+            case Role::history:
+                parts.addHistoryElement(value_);
+                break;
+            case Role::presets:
+                parts.addPreset(owner.parentKey, std::move(owner.key), value_);
+                break;
+            default:
+                break;
+        }
+        value_ = Json();
+    }
+
+    std::vector<Frame> frames_;
+    Json value_;  // the value being built
+};
+
+}  // namespace
+
+LocalData decodeDocument(std::string_view text) {
+    StreamingReader reader;
+    nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &reader);
+    if (reader.notAnObject) {
+        throw core::TypeMismatch("Local data must be a JSON object");
+    }
+    return assembleDocument(std::move(reader.parts));
 }
 
 }  // namespace plotwright::storage

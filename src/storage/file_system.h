@@ -9,7 +9,7 @@
 namespace plotwright::storage {
 
 // A file operation that did not succeed. The message names the operation, the file and the
-// system's reason, e.g. "Cannot write state_v1.tmp: No space left on device".
+// system's reason, e.g. "Cannot write state_v1.tmp: No space left on device.".
 class FileError : public std::runtime_error {
 public:
     FileError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
@@ -21,6 +21,18 @@ private:
     int code_;
 };
 
+// The text of a failed operation: "Cannot {what} {name}: {reason}." Files are named by their
+// file name alone (the data folder is shown once, beside the message); folders by their path.
+inline std::string failureText(std::string_view what, std::string_view name,
+                               std::string_view reason) {
+    std::string text = "Cannot ";
+    text.append(what).append(" ").append(name).append(": ").append(reason);
+    if (text.back() != '.') {
+        text.push_back('.');
+    }
+    return text;
+}
+
 // The seam between the store and the operating system. Every operation either succeeds or
 // raises FileError; implementations check every return value of every call they make (a short
 // write, a failed flush or close is a failure). Tests wrap it to inject failures and crashes.
@@ -28,11 +40,14 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // True when something exists at path. Raises when the answer cannot be known.
+    // True when an entry exists at path (a link counts, wherever it leads). Raises when the
+    // answer cannot be known.
     virtual bool exists(const std::filesystem::path& path) = 0;
     // The whole content of a file.
     virtual std::string readFile(const std::filesystem::path& path) = 0;
-    // Creates or truncates path, writes all of bytes, flushes them to the disk and closes it.
+    // Creates path as a new regular file (an entry already at that name, a leftover file or a
+    // link, is deleted first and never followed), writes all of bytes, flushes them to the disk
+    // and closes it.
     virtual void writeFileDurably(const std::filesystem::path& path, std::string_view bytes) = 0;
     // Renames from to to; callers only rename onto names that do not exist.
     virtual void rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

@@ -12,8 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Files by name, folders by path.
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
-    throw FileError("Cannot " + what + " " + path.string() + ": " + std::strerror(error), error);
+    throw FileError(failureText(what, path.filename().string(), std::strerror(error)), error);
+}
+[[noreturn]] void failFolder(const std::string& what, const fs::path& path, int error) {
+    throw FileError(failureText(what, path.string(), std::strerror(error)), error);
 }
 
 int openWrapper(const char* path, int flags, mode_t mode) {
@@ -25,8 +29,9 @@ public:
     explicit PosixFileSystem(PosixCalls calls) : calls_(calls) {}
 
     bool exists(const fs::path& path) override {
+        // The entry itself: a link counts even when it leads nowhere.
         struct stat info {};
-        if (::stat(path.c_str(), &info) == 0) {
+        if (::lstat(path.c_str(), &info) == 0) {
             return true;
         }
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -64,7 +69,14 @@ public:
     }
 
     void writeFileDurably(const fs::path& path, std::string_view bytes) override {
-        int fd = retryOpen(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A fresh, exclusive file: whatever sat at the name (a leftover, or a link planted to
+        // redirect the write) is removed, never written through. Should the name be taken
+        // again in between, O_EXCL fails instead of following it.
+        if (calls_.unlink(path.c_str()) != 0 && errno != ENOENT) {
+            fail("delete", path, errno);
+        }
+        int fd =
+            retryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             fail("create", path, errno);
         }
@@ -114,22 +126,22 @@ public:
             createDirectories(path.parent_path());
         }
         if (calls_.mkdir(path.c_str(), 0755) != 0 && !(errno == EEXIST && isDirectory(path))) {
-            fail("create folder", path, errno);
+            failFolder("create folder", path, errno);
         }
     }
 
     void syncDirectory(const fs::path& path) override {
         int fd = retryOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0) {
-            fail("open folder", path, errno);
+            failFolder("open folder", path, errno);
         }
         if (calls_.fsync(fd) != 0) {
             int error = errno;
             calls_.close(fd);
-            fail("flush folder", path, error);
+            failFolder("flush folder", path, error);
         }
         if (calls_.close(fd) != 0) {
-            fail("close folder", path, errno);
+            failFolder("close folder", path, errno);
         }
     }
 

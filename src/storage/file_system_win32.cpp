@@ -28,8 +28,13 @@ std::string pathText(const fs::path& path) {
     return utf8(path.native());
 }
 
+// Files by name, folders by path.
 [[noreturn]] void fail(const std::string& what, const fs::path& path, DWORD error) {
-    throw FileError("Cannot " + what + " " + pathText(path) + ": " + win32ErrorText(error),
+    throw FileError(failureText(what, pathText(path.filename()), win32ErrorText(error)),
+                    static_cast<int>(error));
+}
+[[noreturn]] void failFolder(const std::string& what, const fs::path& path, DWORD error) {
+    throw FileError(failureText(what, pathText(path), win32ErrorText(error)),
                     static_cast<int>(error));
 }
 
@@ -77,7 +82,15 @@ public:
     }
 
     void writeFileDurably(const fs::path& path, std::string_view bytes) override {
-        HANDLE file = open(path, GENERIC_WRITE, CREATE_ALWAYS, "create");
+        // A fresh file: whatever sat at the name (a leftover, or a link planted to redirect the
+        // write) is deleted, which removes a link itself, and CREATE_NEW never opens an
+        // existing entry, so the write cannot land anywhere else.
+        retrying("delete", path, [&] {
+            const bool gone = calls_.deleteFile(path.c_str()) != 0;
+            return gone || GetLastError() == ERROR_FILE_NOT_FOUND ||
+                   GetLastError() == ERROR_PATH_NOT_FOUND;
+        });
+        HANDLE file = open(path, GENERIC_WRITE, CREATE_NEW, "create");
         std::size_t written = 0;
         while (written < bytes.size()) {
             const DWORD chunk = static_cast<DWORD>(
@@ -124,7 +137,7 @@ public:
         if (!calls_.createDirectory(path.c_str(), nullptr)) {
             const DWORD error = GetLastError();
             if (!(error == ERROR_ALREADY_EXISTS && isDirectory(path))) {
-                fail("create folder", path, error);
+                failFolder("create folder", path, error);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/errors.h"
+#include "storage/document_parts.h"
 #include "storage/json_fields.h"
 
 namespace plotwright::storage {
@@ -67,86 +68,35 @@ bool LocalData::operator==(const LocalData& other) const {
            irrigationPresets() == other.irrigationPresets();
 }
 
-namespace {
-
-// Absent or null: false; otherwise the member must be of the given kind.
-const Json* optionalMember(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
-}
-
-template <class Preset>
-OrderedMap<Preset> readPresets(const Json& value, const char* key) {
-    if (!value.is_object()) {
-        throw core::TypeMismatch(std::string("\"") + key + "\" must be an object");
-    }
-    OrderedMap<Preset> presets;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-        presets.insertOrAssign(it.key(), Preset::fromJson(it.value()));
-    }
-    return presets;
-}
-
-}  // namespace
-
 LocalData LocalData::fromJson(const Json& value) {
     json_fields::requireObject(value, "Local data");
-
-    auto version = value.find("version");
-    if (version == value.end() || !version->is_number() || version->get<double>() != 1.0) {
-        throw core::FormatError("Unsupported local data format.");
-    }
-
-    auto decimalsMember = value.find("decimals");
-    if (decimalsMember == value.end() || !decimalsMember->is_number_integer()) {
-        throw core::TypeMismatch("\"decimals\" must be an integer");
-    }
-    const bool supported = decimalsMember->is_number_unsigned()
-                               ? decimalsMember->get<std::uint64_t>() <= 6 &&
-                                     isSupportedPrecision(decimalsMember->get<long long>())
-                               : isSupportedPrecision(decimalsMember->get<long long>());
-    if (!supported) {
-        throw core::FormatError("Invalid saved decimal precision.");
-    }
-    const int decimals = decimalsMember->get<int>();
-
-    const Json& historyValue = json_fields::requireMember(value, "history");
-    if (!historyValue.is_array()) {
-        throw core::TypeMismatch("\"history\" must be an array");
-    }
-    History history;
-    const std::size_t count = std::min(historyValue.size(), historyLimit);
-    history.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        history.push_back(SavedCalculation::fromJson(historyValue[i]));
-    }
-
-    MaterialPresets materialPresets = readPresets<MaterialPreset>(
-        json_fields::requireMember(value, "materialPresets"), "materialPresets");
-
-    IrrigationPresets irrigationPresets;
-    if (const Json* member = optionalMember(value, "irrigationPresets")) {
-        irrigationPresets = readPresets<IrrigationPreset>(*member, "irrigationPresets");
-    }
-
-    std::string themeName = defaultThemeName;
-    if (const Json* member = optionalMember(value, "themeName")) {
-        if (!member->is_string()) {
-            throw core::TypeMismatch("\"themeName\" must be a string");
+    DocumentParts parts;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& member = it.value();
+        if (!isConvertedMember(key)) {
+            parts.small[key] = member;
+            continue;
         }
-        themeName = member->get_ref<const std::string&>();
+        using Kind = DocumentParts::Kind;
+        const Kind kind = member.is_array()    ? Kind::array
+                          : member.is_object() ? Kind::object
+                          : member.is_null()   ? Kind::null
+                                               : Kind::other;
+        if (!parts.begin(key, kind)) {
+            continue;
+        }
+        if (kind == Kind::array) {
+            for (std::size_t i = 0; i < member.size() && parts.wantsHistoryElement(i); ++i) {
+                parts.addHistoryElement(member[i]);
+            }
+        } else {
+            for (auto preset = member.begin(); preset != member.end(); ++preset) {
+                parts.addPreset(key, preset.key(), preset.value());
+            }
+        }
     }
-
-    HiddenCalculators hidden;
-    if (optionalMember(value, "hiddenCalculators")) {
-        hidden = json_fields::requireStringArray(value, "hiddenCalculators");
-    }
-
-    return LocalData(std::move(history), std::move(materialPresets), decimals, std::move(themeName),
-                     std::move(hidden), std::move(irrigationPresets));
+    return assembleDocument(std::move(parts));
 }
 
 Json LocalData::toJson() const {

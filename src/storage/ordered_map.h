@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,8 +12,10 @@
 namespace plotwright::storage {
 
 // A text-keyed map that keeps insertion order, as the document's preset maps do. Replacing a key
-// keeps its place; a new key goes to the end. Lookups are linear: these maps hold a handful of
-// user presets.
+// keeps its place; a new key goes to the end. Beside the ordered entries sits a hash index of
+// their positions (open addressing, one machine word a slot), so a lookup or an insert costs the
+// same with a handful of presets as with hundreds of thousands, and reading a whole document
+// stays linear in its size. Erasing shifts the later entries and rebuilds the index: linear too.
 template <class Value>
 class OrderedMap {
 public:
@@ -25,28 +30,42 @@ public:
     bool empty() const { return entries_.empty(); }
 
     const Value* find(std::string_view key) const {
-        auto it = locate(key);
-        return it == entries_.end() ? nullptr : &it->second;
+        const std::size_t slot = locate(key);
+        return slot == noSlot || slots_[slot] == empty_ ? nullptr : &entries_[slots_[slot]].second;
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     // Puts value under key: in place when the key exists, else at the end.
     void insertOrAssign(std::string key, Value value) {
-        auto it = locate(key);
-        if (it != entries_.end()) {
-            it->second = std::move(value);
-        } else {
-            entries_.emplace_back(std::move(key), std::move(value));
+        const std::size_t slot = prepareSlot(key);
+        if (slots_[slot] != empty_) {
+            entries_[slots_[slot]].second = std::move(value);
+            return;
         }
+        slots_[slot] = entries_.size();
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
+
+    // Adds key at the end unless it is already there; false (and no change) when it is. The
+    // document reader uses it to refuse a map that names a key twice.
+    bool insertNew(std::string key, Value value) {
+        const std::size_t slot = prepareSlot(key);
+        if (slots_[slot] != empty_) {
+            return false;
+        }
+        slots_[slot] = entries_.size();
+        entries_.emplace_back(std::move(key), std::move(value));
+        return true;
     }
 
     // Removes key; true when it was there.
     bool erase(std::string_view key) {
-        auto it = locate(key);
-        if (it == entries_.end()) {
+        const std::size_t slot = locate(key);
+        if (slot == noSlot || slots_[slot] == empty_) {
             return false;
         }
-        entries_.erase(it);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(slots_[slot]));
+        rebuildIndex(slots_.size());
         return true;
     }
 
@@ -62,19 +81,49 @@ public:
         return copy;
     }
 
-    bool operator==(const OrderedMap&) const = default;
+    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
 private:
-    typename std::vector<Entry>::iterator locate(std::string_view key) {
-        return std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& e) { return e.first == key; });
+    static constexpr std::size_t empty_ = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t noSlot = std::numeric_limits<std::size_t>::max();
+
+    // The slot holding key's position, or the empty slot where it would go; noSlot while the
+    // index has no slots at all.
+    std::size_t locate(std::string_view key) const {
+        if (slots_.empty()) {
+            return noSlot;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;;
+             slot = (slot + 1) & mask) {
+            if (slots_[slot] == empty_ || entries_[slots_[slot]].first == key) {
+                return slot;
+            }
+        }
     }
-    const_iterator locate(std::string_view key) const {
-        return std::find_if(entries_.begin(), entries_.end(),
-                            [&](const Entry& e) { return e.first == key; });
+
+    // Grows the index so one more entry keeps it at most half full, then locates key.
+    std::size_t prepareSlot(std::string_view key) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            rebuildIndex(std::max<std::size_t>(16, slots_.size() * 2));
+        }
+        return locate(key);
+    }
+
+    void rebuildIndex(std::size_t capacity) {
+        slots_.assign(capacity, empty_);
+        const std::size_t mask = capacity - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t slot = std::hash<std::string_view>{}(entries_[i].first) & mask;
+            while (slots_[slot] != empty_) {
+                slot = (slot + 1) & mask;
+            }
+            slots_[slot] = i;
+        }
     }
 
     std::vector<Entry> entries_;
+    std::vector<std::size_t> slots_;  // positions in entries_, or empty_
 };
 
 }  // namespace plotwright::storage

@@ -132,7 +132,8 @@ TEST(CliFamilies, IrrigationRunErrors) {
          "Part 1: outlet draw must be between 0 and entering flow.\n"},
         {R"({"pressurePsi": 55, "flowGpm": 12, "parts": [{"type": "joint", "diameterIn": 1}]})", 2,
          "Part 1: fitting/valve needs an inside diameter and K.\n"},
-        {R"({"pressurePsi": 55, "flowGpm": 12, "parts": [)", 64, "malformed JSON"},
+        {R"({"pressurePsi": 55, "flowGpm": 12, "parts": [)", 64,
+         "malformed JSON at line 1, column 46: syntax error while parsing value"},
         {R"([1, 2])", 64, "must be a JSON object"},
         {R"({"flowGpm": 12, "parts": []})", 64, "missing pressurePsi"},
         {R"({"pressurePsi": "55", "flowGpm": 12, "parts": []})", 64,
@@ -155,6 +156,7 @@ TEST(CliFamilies, IrrigationRunErrors) {
         EXPECT_EQ(r.code, c.code) << c.document << "\n" << r.err;
         EXPECT_TRUE(contains(r.err, c.errPart)) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(contains(r.err, "json.exception")) << r.err;  // the user's words only
     }
     EXPECT_EQ(run({"irrigation-run"}).code, 64);
     auto missing = run({"irrigation-run", "/nonexistent/run.json"});

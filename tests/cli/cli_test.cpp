@@ -71,6 +71,8 @@ TEST(Cli, ErrorsAndExitCodes) {
     auto help = run({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("plotwright-calc run"), std::string::npos);
+    // Every exit code a verb can return is listed.
+    EXPECT_NE(help.out.find("66 local data\nunreadable"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(HistoryVerb, DamagedMainFileFallsBackToBackupWithoutTouchingFiles) {
     writeText(folder() / backupFileName, "garbage");
     const auto damaged = folderContents(folder());
     r = run({"--json"});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, cli::exitDataUnreadable);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Local storage unavailable: "), std::string::npos);
     EXPECT_EQ(folderContents(folder()), damaged);

@@ -30,6 +30,11 @@ std::string documentWith(const std::string& members) {
            (members.empty() ? "" : "," + members) + "}";
 }
 
+// A document whose material preset map is members.
+std::string documentWithMaterials(const std::string& members) {
+    return "{\"version\":1,\"decimals\":3,\"history\":[],\"materialPresets\":{" + members + "}}";
+}
+
 std::string entryText(const std::string& id, const std::string& when = "2025-03-07T14:05:09.120Z") {
     return "{\"id\":\"" + id + "\",\"when\":\"" + when +
            "\",\"section\":\"S\",\"calculator\":\"C\",\"inputs\":[],\"result\":\"R\","
@@ -103,7 +108,7 @@ TEST(LocalDataText, ReadingFailuresInRuleOrder) {
     const std::string badOutlet = "Enter positive rated PSI and nonnegative GPM.";
     const std::string badPipe = "Enter positive inside diameter and nonnegative K.";
     auto material = [](const std::string& body) {
-        return documentWith("\"materialPresets\":{\"m\":{" + body + "}}");
+        return documentWithMaterials("\"m\":{" + body + "}");
     };
     auto irrigation = [](const std::string& body) {
         return documentWith("\"irrigationPresets\":{\"p\":{" + body + "}}");
@@ -143,10 +148,32 @@ TEST(LocalDataText, ReadingFailuresInRuleOrder) {
         {documentWith("\"hiddenCalculators\":\"a\""), Kind::typeMismatch, ""},
         {material("\"packageWeight\":-1"), Kind::argument, badAmount},
         {material("\"pricePerCubicYard\":1e400"), Kind::format,
-         "Local data is not valid JSON (number out of range)."},
+         "Local data is malformed JSON: number overflow parsing '1e400'."},
+        // The rule order holds wherever the members stand in the text: a bad entry before a
+        // newer version still reports the version.
+        {"{\"history\":[3],\"materialPresets\":{\"m\":[]},\"version\":2,\"decimals\":3}",
+         Kind::format, unsupported},
+        {"{\"history\":[3],\"materialPresets\":{\"m\":{\"packageWeight\":-1}},"
+         "\"version\":1,\"decimals\":3}",
+         Kind::typeMismatch, ""},
+        // A key named twice in one object, at any level, is not a document this program wrote.
+        {documentWith("\"history\":[]"), Kind::format,
+         "Local data names \"history\" twice in one object."},
+        {documentWith("\"themeName\":\"a\",\"themeName\":\"b\""), Kind::format,
+         "Local data names \"themeName\" twice in one object."},
+        {documentWithMaterials("\"m\":{},\"n\":{},\"m\":{}"), Kind::format,
+         "Local data names \"m\" twice in one object."},
+        {material("\"packagePrice\":1,\"packagePrice\":2"), Kind::format,
+         "Local data names \"packagePrice\" twice in one object."},
+        {documentWith("\"extra\":{\"deep\":[{\"x\":1,\"x\":1}]}"), Kind::format,
+         "Local data names \"x\" twice in one object."},
+        {documentWith("").replace(
+             documentWith("").find("[]"), 2,
+             "[" + entryText("a", "2025-03-07T14:05:09.120Z").insert(1, "\"result\":\"r\",") + "]"),
+         Kind::format, "Local data names \"result\" twice in one object."},
         {material("\"packagePrice\":\"5\""), Kind::typeMismatch, ""},
         {material("\"packagePrice\":true"), Kind::typeMismatch, ""},
-        {documentWith("\"materialPresets\":{\"m\":[]}"), Kind::typeMismatch, ""},
+        {documentWithMaterials("\"m\":[]"), Kind::typeMismatch, ""},
         {irrigation("\"name\":\"   \",\"kind\":\"riser\",\"diameter\":1,\"k\":0"), Kind::argument,
          badName},
         {irrigation("\"name\":\"P\",\"kind\":\"pump\",\"diameter\":1,\"k\":0"), Kind::argument,
@@ -190,7 +217,15 @@ TEST(LocalDataText, ReadingFailuresInRuleOrder) {
             EXPECT_EQ(e.message(), c.message);
         }
     }
-    EXPECT_THROW(decodeDocument("{\"version\":1,"), core::FormatError);
+    try {
+        decodeDocument("{\"version\":1,");
+        ADD_FAILURE() << "read";
+    } catch (const core::FormatError& e) {
+        // The user's words, without the JSON library's tags.
+        EXPECT_EQ(e.message().rfind("Local data is malformed JSON at line 1, column 14: ", 0), 0u)
+            << e.message();
+        EXPECT_EQ(e.message().find("[json.exception"), std::string::npos);
+    }
     EXPECT_THROW(decodeDocument("{\"version\":1,\"themeName\":\"\xff\"}"), core::FormatError);
     EXPECT_THROW(decodeDocument(""), core::FormatError);
 }
@@ -243,8 +278,8 @@ TEST(LocalDataText, OnlyTheFirst200EntriesAreRead) {
 }
 
 TEST(LocalDataText, PresetMapsKeepTheirOrder) {
-    const LocalData d = decodeDocument(
-        documentWith("\"materialPresets\":{\"z\":{},\"a\":{},\"m\":{\"packagePrice\":1}}"));
+    const LocalData d =
+        decodeDocument(documentWithMaterials("\"z\":{},\"a\":{},\"m\":{\"packagePrice\":1}"));
     std::vector<std::string> keys;
     for (const auto& [key, preset] : d.materialPresets()) {
         keys.push_back(key);
@@ -260,6 +295,33 @@ TEST(LocalDataText, PresetMapsKeepTheirOrder) {
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "m", "b"}));
+}
+
+// The map's index keeps finding every key through growth, replacement and removal.
+TEST(LocalDataText, PresetMapIndexFollowsEveryChange) {
+    OrderedMap<int> map;
+    for (int i = 0; i < 1000; ++i) {
+        map.insertOrAssign("k" + std::to_string(i), i);
+    }
+    EXPECT_FALSE(map.insertNew("k10", -1));
+    EXPECT_TRUE(map.insertNew("new", -1));
+    map.insertOrAssign("k500", 5000);
+    for (int i = 0; i < 1000; i += 3) {
+        EXPECT_TRUE(map.erase("k" + std::to_string(i)));
+    }
+    EXPECT_FALSE(map.erase("k0"));
+    EXPECT_EQ(map.size(), 1001u - 334u);
+    for (int i = 0; i < 1000; ++i) {
+        const int* found = map.find("k" + std::to_string(i));
+        if (i % 3 == 0) {
+            EXPECT_EQ(found, nullptr) << i;
+        } else {
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(*found, i == 500 ? 5000 : i);
+        }
+    }
+    EXPECT_EQ(map.begin()->first, "k1");
+    EXPECT_EQ(std::prev(map.end())->first, "new");
 }
 
 TEST(LocalDataText, WritingRefusesInvalidDocuments) {

@@ -128,6 +128,54 @@ TEST_F(LocalStoreTest, UnreadableFilesReachTheCallerUntouched) {
     EXPECT_EQ(folderContents(folder()), before);
 }
 
+// Links planted at the names a save writes or renames (a leftover temporary file, the backup)
+// are replaced, never written through: the files they lead to keep their bytes and the folder
+// ends up with regular files only. A linked data folder is followed.
+TEST_F(LocalStoreTest, SavesNeverWriteThroughLinks) {
+    const fs::path outside = root.path() / "outside.txt";
+    writeText(outside, "not yours");
+    const fs::path realFolder = root.path() / "real";
+    fs::create_directories(realFolder);
+    fs::create_directories(folder().parent_path());
+    fs::create_directory_symlink(realFolder, folder());
+
+    fs::create_symlink(outside, folder() / temporaryFileName);
+    store().save(first);
+    fs::create_symlink(outside, folder() / temporaryFileName);
+    fs::create_symlink(outside, folder() / backupFileName);
+    store().save(second);
+    // A dangling link at the temporary name is no obstacle either.
+    fs::create_symlink(root.path() / "nowhere", folder() / temporaryFileName);
+    store().save(second);
+
+    EXPECT_EQ(readText(outside), "not yours");
+    for (const char* name : {activeFileName, backupFileName}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(realFolder / name))) << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(realFolder / temporaryFileName)));
+    EXPECT_EQ(readText(realFolder / activeFileName), encodeDocument(second));
+    EXPECT_EQ(readText(realFolder / backupFileName), encodeDocument(second));
+    EXPECT_EQ(store().load(), second);
+}
+
+// A damaged main file is set aside by renaming the entry itself: a main file that is a link to
+// an outside file moves aside as that link, and the outside file is untouched.
+TEST_F(LocalStoreTest, RecoveryRenamesLinksWithoutFollowingThem) {
+    const fs::path outside = root.path() / "outside.json";
+    writeText(outside, "[damaged");
+    store().save(first);
+    store().save(first);  // main and backup
+    fs::remove(folder() / activeFileName);
+    fs::create_symlink(outside, folder() / activeFileName);
+
+    LocalStore s = store();
+    EXPECT_EQ(s.load(), first);
+    EXPECT_TRUE(s.restoredFromBackup());
+    EXPECT_EQ(readText(outside), "[damaged");
+    EXPECT_TRUE(fs::is_symlink(s.corruptPath(fixedMicros)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder() / activeFileName)));
+}
+
 TEST_F(LocalStoreTest, UnsupportedDecimalsAreNotSaved) {
     EXPECT_THROW(store().save(first.copyWith({.decimals = 5})), core::ArgumentError);
     EXPECT_FALSE(fs::exists(folder()));

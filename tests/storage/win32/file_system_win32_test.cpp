@@ -72,8 +72,9 @@ TEST(Win32FileSystem, FailuresNameTheFileInUtf8AndCarryTheSystemCode) {
         FAIL() << "reading a missing file succeeded";
     } catch (const FileError& e) {
         EXPECT_EQ(e.code(), ERROR_FILE_NOT_FOUND);
-        EXPECT_NE(e.message().find("Cannot open " + utf8Of(missing) + ": "), std::string::npos)
-            << e.message();
+        // Files by name (the folder is shown once, beside the message), ending in a full stop.
+        EXPECT_EQ(e.message().rfind("Cannot open M\xc3\xbcller.json: ", 0), 0u) << e.message();
+        EXPECT_EQ(e.message().back(), '.');
     }
     EXPECT_THROW(files->remove(missing), FileError);
     EXPECT_THROW(files->rename(missing, dir.path() / L"b"), FileError);
@@ -109,6 +110,28 @@ private:
     std::atomic<HANDLE> handle_;
     std::thread releaser_;
 };
+
+// A leftover file or a link at the name is replaced by a new file, never written through.
+TEST(Win32FileSystem, WritesCreateANewFileInsteadOfFollowingALink) {
+    WideTempDir dir;
+    auto files = win32FileSystem();
+    const fs::path outside = dir.path() / L"outside.txt";
+    const fs::path temporary = dir.path() / L"state_v1.tmp";
+    files->writeFileDurably(outside, "not yours");
+    files->writeFileDurably(temporary, "a longer leftover");
+    files->writeFileDurably(temporary, "doc");
+    EXPECT_EQ(files->readFile(temporary), "doc");
+
+    files->remove(temporary);
+    if (!CreateSymbolicLinkW(temporary.c_str(), outside.c_str(), 0x2 /* unprivileged */) &&
+        !CreateSymbolicLinkW(temporary.c_str(), outside.c_str(), 0)) {
+        GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+    }
+    files->writeFileDurably(temporary, "doc");
+    EXPECT_EQ(files->readFile(outside), "not yours");
+    EXPECT_EQ(GetFileAttributesW(temporary.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_EQ(files->readFile(temporary), "doc");
+}
 
 TEST(Win32FileSystem, WaitsForAFileAnotherProgramBrieflyHolds) {
     WideTempDir dir;
