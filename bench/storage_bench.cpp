@@ -69,6 +69,58 @@ void BM_ReadDocumentText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDocumentText)->Unit(benchmark::kMicrosecond);
 
+// A document with n custom material presets: reading, writing and one preset change should all
+// grow linearly with n (compare the per-preset figures across sizes).
+LocalData documentWithPresets(std::int64_t n) {
+    LocalData::MaterialPresets materials;
+    for (std::int64_t i = 0; i < n; ++i) {
+        materials.insertOrAssign("custom:Material " + std::to_string(i),
+                                 MaterialPreset{.pricePerCubicYard = 30.0 + double(i % 50)});
+    }
+    return LocalData().copyWith({.materialPresets = std::move(materials)});
+}
+
+void presetRange(benchmark::internal::Benchmark* b) {
+    for (std::int64_t n : {1'000, 10'000, 30'000, 60'000, 100'000, 300'000}) {
+        b->Arg(n);
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_ReadPresets(benchmark::State& state) {
+    const std::string text = encodeDocument(documentWithPresets(state.range(0)));
+    for (auto _ : state) {
+        LocalData data = decodeDocument(text);
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadPresets)->Apply(presetRange)->Complexity(benchmark::oN);
+
+void BM_WritePresets(benchmark::State& state) {
+    const LocalData data = documentWithPresets(state.range(0));
+    for (auto _ : state) {
+        std::string text = encodeDocument(data);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WritePresets)->Apply(presetRange)->Complexity(benchmark::oN);
+
+// What saving one preset costs the controller: a new map with one key replaced, one added.
+void BM_ChangeOnePreset(benchmark::State& state) {
+    const LocalData data = documentWithPresets(state.range(0));
+    for (auto _ : state) {
+        auto changed = data.materialPresets()
+                           .with("custom:Material 7", MaterialPreset{.pricePerCubicYard = 1.0})
+                           .with("custom:New", MaterialPreset{});
+        benchmark::DoNotOptimize(changed);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChangeOnePreset)->Apply(presetRange)->Complexity(benchmark::oN);
+
 struct BenchFolder {
     BenchFolder() {
         std::string pattern = (fs::current_path() / "storage-bench-XXXXXX").string();

@@ -1,8 +1,6 @@
 #include <cstdio>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/verbs.h"
 #include "core/json_text.h"
 #include "storage/local_store.h"
@@ -61,11 +59,16 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
 
     // Only reads: the store's read() never renames, writes or creates anything.
     storage::LocalStore::Snapshot snapshot;
+    std::unique_ptr<storage::LocalStore> store;
     try {
-        auto store = storage::LocalStore::openForApp();
+        store = storage::LocalStore::openForApp();
         snapshot = store->read();
     } catch (const std::exception& e) {
         err << "plotwright-calc history: Local storage unavailable: " << e.what() << "\n";
+        // Messages name files alone; the folder they are in, once.
+        if (store) {
+            err << "Data folder: " << store->directory().string() << "\n";
+        }
         return exitDataUnreadable;
     }
     if (snapshot.fromBackup) {
@@ -75,11 +78,12 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
     const auto& history = snapshot.data.history();
 
     if (json) {
-        auto entries = nlohmann::ordered_json::array();
-        for (const auto& entry : history) {
-            entries.push_back(entry.toJson());
+        // Entry by entry: the output is never held whole beside the document.
+        out << '[';
+        for (std::size_t i = 0; i < history.size(); ++i) {
+            out << (i > 0 ? "," : "") << core::writeJson(history[i].toJson());
         }
-        out << core::writeJson(entries) << "\n";
+        out << "]\n";
     } else if (csv) {
         out << "id,when,section,calculator,inputs,result,formula,steps\r\n";
         for (const auto& entry : history) {

@@ -1,5 +1,8 @@
 #include "storage/document_text.h"
 
+#include <array>
+#include <istream>
+#include <streambuf>
 #include <unordered_set>
 #include <vector>
 
@@ -343,15 +346,48 @@ private:
     Json value_;  // the value being built
 };
 
+// A stream buffer over a FileReader, for the JSON parser's stream input. The reader's failures
+// pass through the parser unchanged.
+class ReaderBuffer : public std::streambuf {
+public:
+    explicit ReaderBuffer(FileReader& reader) : reader_(reader) {}
+
+protected:
+    int_type underflow() override {
+        const std::size_t n = reader_.read(buffer_.data(), buffer_.size());
+        if (n == 0) {
+            return traits_type::eof();
+        }
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+private:
+    FileReader& reader_;
+    std::array<char, 65536> buffer_{};
+};
+
+LocalData finish(StreamingReader& reader) {
+    if (reader.notAnObject) {
+        throw core::TypeMismatch("Local data must be a JSON object");
+    }
+    return assembleDocument(std::move(reader.parts));
+}
+
 }  // namespace
 
 LocalData decodeDocument(std::string_view text) {
     StreamingReader reader;
     nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &reader);
-    if (reader.notAnObject) {
-        throw core::TypeMismatch("Local data must be a JSON object");
-    }
-    return assembleDocument(std::move(reader.parts));
+    return finish(reader);
+}
+
+LocalData decodeDocument(FileReader& input) {
+    ReaderBuffer buffer(input);
+    std::istream stream(&buffer);
+    StreamingReader reader;
+    nlohmann::ordered_json::sax_parse(stream, &reader);
+    return finish(reader);
 }
 
 }  // namespace plotwright::storage

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/file_system.h"
 #include "storage/local_data.h"
 
 namespace plotwright::storage {
@@ -13,5 +14,8 @@ std::string encodeDocument(const LocalData& data);
 // Reads stored text: core::FormatError when it is not JSON (or not UTF-8), then whatever
 // LocalData::fromJson raises.
 LocalData decodeDocument(std::string_view text);
+// The same, reading the text as it goes: only the document and one entry's JSON are held.
+// Raises the reader's FileError too.
+LocalData decodeDocument(FileReader& reader);
 
 }  // namespace plotwright::storage

@@ -21,6 +21,14 @@ private:
     int code_;
 };
 
+// A file read piece by piece, so a large file need not be held whole.
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // Fills buffer with up to size further bytes; 0 at the end. Raises FileError.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
 // The text of a failed operation: "Cannot {what} {name}: {reason}." Files are named by their
 // file name alone (the data folder is shown once, beside the message); folders by their path.
 inline std::string failureText(std::string_view what, std::string_view name,
@@ -45,6 +53,9 @@ public:
     virtual bool exists(const std::filesystem::path& path) = 0;
     // The whole content of a file.
     virtual std::string readFile(const std::filesystem::path& path) = 0;
+    // The content of a file, piece by piece. The default hands over readFile's text; a platform
+    // that can reads the file as it goes.
+    virtual std::unique_ptr<FileReader> openForReading(const std::filesystem::path& path);
     // Creates path as a new regular file (an entry already at that name, a leftover file or a
     // link, is deleted first and never followed), writes all of bytes, flushes them to the disk
     // and closes it.
@@ -59,6 +70,25 @@ public:
     // has no such operation.
     virtual void syncDirectory(const std::filesystem::path& path) = 0;
 };
+
+// A reader over text already in memory.
+class TextReader : public FileReader {
+public:
+    explicit TextReader(std::string text) : text_(std::move(text)) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t n = text_.copy(buffer, size, position_);
+        position_ += n;
+        return n;
+    }
+
+private:
+    std::string text_;
+    std::size_t position_ = 0;
+};
+
+inline std::unique_ptr<FileReader> FileSystem::openForReading(const std::filesystem::path& path) {
+    return std::make_unique<TextReader>(readFile(path));
+}
 
 // The platform's file system (POSIX or Win32, chosen at build time).
 std::shared_ptr<FileSystem> platformFileSystem();

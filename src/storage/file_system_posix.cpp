@@ -24,6 +24,32 @@ int openWrapper(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
 
+class PosixFileReader : public FileReader {
+public:
+    PosixFileReader(PosixCalls calls, int fd, fs::path path)
+        : calls_(calls), fd_(fd), path_(std::move(path)) {}
+    ~PosixFileReader() override { calls_.close(fd_); }
+    PosixFileReader(const PosixFileReader&) = delete;
+    PosixFileReader& operator=(const PosixFileReader&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = calls_.read(fd_, buffer, size);
+            if (n >= 0) {
+                return static_cast<std::size_t>(n);
+            }
+            if (errno != EINTR) {
+                fail("read", path_, errno);
+            }
+        }
+    }
+
+private:
+    PosixCalls calls_;
+    int fd_;
+    fs::path path_;
+};
+
 class PosixFileSystem : public FileSystem {
 public:
     explicit PosixFileSystem(PosixCalls calls) : calls_(calls) {}
@@ -66,6 +92,14 @@ public:
             fail("close", path, errno);
         }
         return content;
+    }
+
+    std::unique_ptr<FileReader> openForReading(const fs::path& path) override {
+        const int fd = retryOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0) {
+            fail("open", path, errno);
+        }
+        return std::make_unique<PosixFileReader>(calls_, fd, path);
     }
 
     void writeFileDurably(const fs::path& path, std::string_view bytes) override {

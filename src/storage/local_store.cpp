@@ -31,7 +31,7 @@ fs::path LocalStore::corruptPath(long long micros) const {
 }
 
 LocalData LocalStore::readDocument(const fs::path& path) const {
-    return decodeDocument(fileSystem_->readFile(path));
+    return decodeDocument(*fileSystem_->openForReading(path));
 }
 
 LocalData LocalStore::readActive(bool activeExists) const {

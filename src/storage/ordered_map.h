@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -20,7 +21,7 @@ template <class Value>
 class OrderedMap {
 public:
     using Entry = std::pair<std::string, Value>;
-    using const_iterator = typename std::vector<Entry>::const_iterator;
+    using const_iterator = typename std::deque<Entry>::const_iterator;
 
     OrderedMap() = default;
 
@@ -122,7 +123,9 @@ private:
         }
     }
 
-    std::vector<Entry> entries_;
+    // A deque, not a vector: growing it never copies the entries, so a map read from a large
+    // document never holds two copies of them at once.
+    std::deque<Entry> entries_;
     std::vector<std::size_t> slots_;  // positions in entries_, or empty_
 };
 

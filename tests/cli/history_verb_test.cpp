@@ -128,7 +128,11 @@ TEST_F(HistoryVerb, DamagedMainFileFallsBackToBackupWithoutTouchingFiles) {
     r = run({"--json"});
     EXPECT_EQ(r.code, cli::exitDataUnreadable);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Local storage unavailable: "), std::string::npos);
+    EXPECT_NE(r.err.find("Local storage unavailable: Local data is malformed JSON at line 1, "
+                         "column 1: "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Data folder: " + folder().string() + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(folderContents(folder()), damaged);
 }
 
