@@ -4,9 +4,32 @@
 #include "storage/app_paths.h"
 #include "storage/document_text.h"
 
+#ifdef PLOTWRIGHT_STORE_FAULT_POINTS
+#include <signal.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace plotwright::storage {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Test builds only: the process kills itself at the named point of a save when
+// PLOTWRIGHT_KILL_AT names it, so a test can stop it where random kills rarely land.
+#ifdef PLOTWRIGHT_STORE_FAULT_POINTS
+void faultPoint(const char* name) {
+    if (const char* at = std::getenv("PLOTWRIGHT_KILL_AT"); at && std::strcmp(at, name) == 0) {
+        ::raise(SIGKILL);
+    }
+}
+#else
+void faultPoint(const char*) {}
+#endif
+
+}  // namespace
 
 LocalStore::LocalStore(fs::path directory, std::shared_ptr<FileSystem> fileSystem, Clock clock)
     : directory_(std::move(directory)),
@@ -139,6 +162,7 @@ void LocalStore::save(const LocalData& data) {
                 fileSystem_->remove(backup);
             }
             fileSystem_->rename(active, backup);
+            faultPoint("after-backup-rename");
         }
     } catch (const FileError&) {
         removeTemporary();

@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "storage/document_text.h"
 #include "storage/file_system_posix.h"
+#include "storage/local_data_controller.h"
 #include "storage/storage_test_support.h"
 
 namespace plotwright::storage {
@@ -423,6 +424,40 @@ TEST_F(CrashSweep, RecoveringLoad) {
             writeText(folder() / "state_v1_corrupt_1.json", "older damage");
         },
         [&](LocalStore& s) { s.load(); }, {first});
+}
+
+// A process killed between a save's two renames (the old main file already the backup, the new
+// one not yet the main file) leaves no main file; the next start restores the previous document
+// from the backup and says so.
+TEST_F(LocalStoreTest, KillBetweenTheTwoRenamesRecoversThePreviousDocument) {
+    auto saveInChild = [&](const char* theme, const char* killAt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (killAt) {
+                setenv("PLOTWRIGHT_KILL_AT", killAt, 1);
+            }
+            execl(PLOTWRIGHT_STORE_KILL_CHILD, "store_kill_child", folder().c_str(), theme,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    };
+    ASSERT_EQ(saveInChild("Blue", nullptr), 0);
+    const int status = saveInChild("Rose", "after-backup-rename");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_FALSE(fs::exists(folder() / activeFileName));
+    EXPECT_TRUE(fs::exists(folder() / backupFileName));
+
+    ManualExecutor executor;
+    LocalDataController controller(executor, [&] { return std::make_unique<LocalStore>(store()); });
+    controller.initialize();
+    executor.runAll();
+    EXPECT_TRUE(controller.ready());
+    EXPECT_EQ(controller.data().themeName(), "Blue");
+    EXPECT_EQ(controller.statusMessage(), std::optional<std::string>(recoveredMessage));
+    EXPECT_EQ(LocalStore(folder(), platformFileSystem(), fixedClock).load().themeName(), "Blue");
 }
 
 // A child saves a growing document over and over and is killed at random moments; after every
