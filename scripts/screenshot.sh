@@ -16,3 +16,11 @@ rm -rf "${data:?}"/*
 XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
     xvfb-run -a -s '-screen 0 1400x900x24' \
     "$build/bin/plotwright-keypad-history-screenshots" "$build/bin" "$out"
+# Storage trouble: unavailable, recovered from the backup, and a failed save (the saved
+# calculations page and the quit question); the tool prepares each data folder itself.
+for state in unavailable recovered save-failed; do
+    rm -rf "${data:?}"/*
+    XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+        xvfb-run -a -s '-screen 0 1400x900x24' \
+        "$build/bin/plotwright-storage-screenshots" "$build/bin" "$out" "$state"
+done

@@ -37,7 +37,10 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
 
     // UI thread only from here on.
     bool storeOpened = false;
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::string> setAsideName;
     LocalData data;
+    LocalData onDisk;  // the document last read or written
     bool ready = false;
     std::optional<std::string> statusMessage;
     long long recordCounter = 0;
@@ -108,6 +111,8 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
             bool storeOpened = false;
             std::optional<LocalData> data;
             bool restored = false;
+            std::optional<std::filesystem::path> folder;
+            std::optional<std::string> setAsideName;
             std::string error;
         };
         auto self = shared_from_this();
@@ -128,8 +133,12 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                         if (!self->store) {
                             throw std::runtime_error("no local store");
                         }
+                        outcome->folder = self->store->directory();
                         outcome->data = self->store->load();
                         outcome->restored = self->store->restoredFromBackup();
+                        if (const auto& aside = self->store->setAsidePath()) {
+                            outcome->setAsideName = aside->filename().string();
+                        }
                     } catch (...) {
                         outcome->data.reset();
                         outcome->error = failureText(std::current_exception());
@@ -138,7 +147,12 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                 [self, outcome, changesBefore] {
                     --self->loadsPending;
                     self->storeOpened = self->storeOpened || outcome->storeOpened;
+                    if (outcome->folder) {
+                        self->dataFolder = outcome->folder;
+                    }
+                    self->setAsideName = outcome->setAsideName;
                     if (outcome->data) {
+                        self->onDisk = *outcome->data;
                         self->data =
                             self->withChangesAfter(changesBefore, std::move(*outcome->data));
                         self->ready = true;
@@ -187,15 +201,19 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
         enqueue([self, toSave] {
             auto error = std::make_shared<std::optional<std::string>>();
             // What the change left, as it stands when the save starts (a load may have redone it).
+            auto document = std::make_shared<const LocalData>(*toSave);
             self->executor.post(
-                [self, document = *toSave, error] {
+                [self, document, error] {
                     try {
-                        self->store->save(document);
+                        self->store->save(*document);
                     } catch (...) {
                         *error = failureText(std::current_exception());
                     }
                 },
-                [self, error] {
+                [self, document, error] {
+                    if (!*error) {
+                        self->onDisk = *document;
+                    }
                     if (*error) {
                         self->statusMessage = saveFailedPrefix + **error;
                         self->notifyIfActive();
@@ -232,6 +250,18 @@ bool LocalDataController::disposed() const {
 }
 bool LocalDataController::busy() const {
     return state_->running || !state_->queued.empty();
+}
+
+const std::optional<std::filesystem::path>& LocalDataController::dataFolder() const {
+    return state_->dataFolder;
+}
+const std::optional<std::string>& LocalDataController::setAsideName() const {
+    return state_->setAsideName;
+}
+bool LocalDataController::entryOnDisk(const std::string& id) const {
+    const auto& history = state_->onDisk.history();
+    return std::any_of(history.begin(), history.end(),
+                       [&](const SavedCalculation& entry) { return entry.id == id; });
 }
 
 void LocalDataController::initialize() {

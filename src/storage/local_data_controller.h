@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,14 @@ public:
     bool disposed() const;
     // True while a load or save is queued or running.
     bool busy() const;
+    // The data folder, once the store has been opened.
+    const std::optional<std::filesystem::path>& dataFolder() const;
+    // The file name a damaged main file was kept under by the last load; none when that load
+    // set nothing aside.
+    const std::optional<std::string>& setAsideName() const;
+    // Whether the history entry of that id is in the document last read from or written to
+    // the disk, i.e. survives a crash now.
+    bool entryOnDisk(const std::string& id) const;
 
     // Opens the store if needed and loads the document; finishes later on the UI thread with
     // ready and statusMessage set and a change announced. Again when ready: reloads after the

@@ -89,6 +89,7 @@ LocalData readOr(Read read, OnUnreadable onUnreadable) {
 
 LocalData LocalStore::load() {
     restoredFromBackup_ = false;
+    setAsidePath_.reset();
     const bool hasActive = fileSystem_->exists(activePath());
     const bool hasBackup = fileSystem_->exists(backupPath());
     if (!hasActive && !hasBackup) {
@@ -108,6 +109,7 @@ LocalData LocalStore::load() {
                               ++micros;
                           }
                           fileSystem_->rename(activePath(), corruptPath(micros));
+                          setAsidePath_ = corruptPath(micros);
                       }
                       fileSystem_->rename(backupPath(), activePath());
                       fileSystem_->syncDirectory(directory_);

@@ -48,6 +48,8 @@ public:
     void save(const LocalData& data);
 
     bool restoredFromBackup() const { return restoredFromBackup_; }
+    // Where the last load set an unreadable main file aside; none when it set nothing aside.
+    const std::optional<std::filesystem::path>& setAsidePath() const { return setAsidePath_; }
 
     // What load would return, without changing any file: the main file, or the backup when
     // the main file is missing or unreadable. Raises like load when neither reads.
@@ -67,6 +69,7 @@ private:
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
     bool restoredFromBackup_ = false;
+    std::optional<std::filesystem::path> setAsidePath_;
 };
 
 }  // namespace plotwright::storage

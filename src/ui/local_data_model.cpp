@@ -1,6 +1,9 @@
 #include "ui/local_data_model.h"
 
+#include <QDesktopServices>
 #include <QQmlInfo>
+#include <QUrl>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,9 @@ void LocalDataModel::announce() {
         seenReady_ != controller_->ready() || seenStatus_ != controller_->statusMessage();
     seenReady_ = controller_->ready();
     seenStatus_ = controller_->statusMessage();
+    if (statusMoved && seenStatus_ != storage::recoveredMessage) {
+        recoveryDismissed_ = false;  // a later recovery is news again
+    }
 
     if (!same(before.history(), after.history())) {
         emit historyChanged();
@@ -97,7 +103,69 @@ bool LocalDataModel::ready() const {
 
 QString LocalDataModel::statusMessage() const {
     const auto& message = controller_->statusMessage();
-    return message ? QString::fromStdString(*message) : QString();
+    if (!message || (recoveryDismissed_ && *message == storage::recoveredMessage)) {
+        return {};
+    }
+    return QString::fromStdString(*message);
+}
+
+namespace {
+
+bool startsWith(const std::optional<std::string>& message, const char* prefix) {
+    return message && message->rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+bool LocalDataModel::unavailable() const {
+    return !controller_->ready() &&
+           startsWith(controller_->statusMessage(), storage::unavailablePrefix);
+}
+
+bool LocalDataModel::recovered() const {
+    return !recoveryDismissed_ && controller_->statusMessage() == storage::recoveredMessage;
+}
+
+bool LocalDataModel::saveFailed() const {
+    return startsWith(controller_->statusMessage(), storage::saveFailedPrefix);
+}
+
+QString LocalDataModel::dataFolder() const {
+    const auto& folder = controller_->dataFolder();
+    return folder ? QString::fromStdString(folder->string()) : QString();
+}
+
+QString LocalDataModel::setAsideName() const {
+    const auto& name = controller_->setAsideName();
+    return name ? QString::fromStdString(*name) : QString();
+}
+
+void LocalDataModel::retry() {
+    controller_->initialize();
+}
+
+void LocalDataModel::dismissRecoveryNotice() {
+    if (!recoveryDismissed_) {
+        recoveryDismissed_ = true;
+        emit statusChanged();
+    }
+}
+
+bool LocalDataModel::openDataFolder() const {
+    const auto& folder = controller_->dataFolder();
+    if (!folder) {
+        return false;
+    }
+    std::filesystem::path shown = *folder;
+    std::error_code error;
+    while (!std::filesystem::is_directory(shown, error) && shown.has_relative_path()) {
+        shown = shown.parent_path();
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(shown.string())));
+}
+
+bool LocalDataModel::entryOnDisk(const QString& id) const {
+    return controller_->entryOnDisk(id.toStdString());
 }
 
 int LocalDataModel::decimals() const {

@@ -31,6 +31,12 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeChanged)
     Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY hiddenCalculatorsChanged)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY historyChanged)
+    // What the user can act on when storage is in trouble.
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY statusChanged)
+    Q_PROPERTY(bool recovered READ recovered NOTIFY statusChanged)
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY statusChanged)
+    Q_PROPERTY(QString dataFolder READ dataFolder NOTIFY statusChanged)
+    Q_PROPERTY(QString setAsideName READ setAsideName NOTIFY statusChanged)
 
 public:
     // The program's controller: the application's data folder, a worker thread for the store.
@@ -41,8 +47,17 @@ public:
     ~LocalDataModel() override;
 
     bool ready() const;
-    // Empty when the controller has no status message.
+    // Empty when the controller has no status message, or when it is the recovery notice and
+    // the user dismissed it.
     QString statusMessage() const;
+    bool unavailable() const;
+    // The recovery notice is showing (not dismissed).
+    bool recovered() const;
+    bool saveFailed() const;
+    // The data folder's path, once known; empty before.
+    QString dataFolder() const;
+    // The name the damaged main file was kept under, when the last load set one aside.
+    QString setAsideName() const;
     int decimals() const;
     QString themeName() const;
     QStringList hiddenCalculators() const;
@@ -50,6 +65,15 @@ public:
     const storage::LocalData& data() const { return controller_->data(); }
 
     Q_INVOKABLE void initialize();
+    // Loads again: after storage was unavailable and the user fixed the cause.
+    Q_INVOKABLE void retry();
+    // Hides the recovery notice for the rest of the run; the document is not touched.
+    Q_INVOKABLE void dismissRecoveryNotice();
+    // Shows the data folder (or, before the first save created it, the nearest folder above it
+    // that exists) in the system's file manager. False when nothing could be opened.
+    Q_INVOKABLE bool openDataFolder() const;
+    // Whether the history entry survives a crash now (it is in the document last written).
+    Q_INVOKABLE bool entryOnDisk(const QString& id) const;
     Q_INVOKABLE void setDecimals(int decimals);
     Q_INVOKABLE void setTheme(const QString& themeName);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
@@ -76,6 +100,7 @@ private:
     storage::LocalData seen_;
     bool seenReady_ = false;
     std::optional<std::string> seenStatus_;
+    bool recoveryDismissed_ = false;
 };
 
 // Wraps the home's content and carries the controller; screens inside it find the controller

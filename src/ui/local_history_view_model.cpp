@@ -47,6 +47,8 @@ QVariant LocalHistoryEntries::data(const QModelIndex& index, int role) const {
             return bulletLines(row->steps);
         case ExpandedRole:
             return isExpanded(index.row());
+        case NotSavedRole:
+            return notSaved_ && notSaved_(row->id);
         default:
             return {};
     }
@@ -54,9 +56,9 @@ QVariant LocalHistoryEntries::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> LocalHistoryEntries::roleNames() const {
     return {
-        {EntryIdRole, "entryId"},       {TitleRole, "title"},     {SubtitleRole, "subtitle"},
-        {InputLinesRole, "inputLines"}, {FormulaRole, "formula"}, {StepLinesRole, "stepLines"},
-        {ExpandedRole, "expanded"},
+        {EntryIdRole, "entryId"},       {TitleRole, "title"},       {SubtitleRole, "subtitle"},
+        {InputLinesRole, "inputLines"}, {FormulaRole, "formula"},   {StepLinesRole, "stepLines"},
+        {ExpandedRole, "expanded"},     {NotSavedRole, "notSaved"},
     };
 }
 
@@ -142,9 +144,26 @@ QString LocalHistoryEntries::subtitleText(const storage::SavedCalculation& entry
 
 LocalHistoryViewModel::LocalHistoryViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
+void LocalHistoryEntries::setNotSavedTest(std::function<bool(const std::string&)> test) {
+    notSaved_ = std::move(test);
+}
+
+void LocalHistoryEntries::refreshNotSaved() {
+    if (!rows_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {NotSavedRole});
+    }
+}
+
 void LocalHistoryViewModel::controllerAttached() {
+    entries_.setNotSavedTest([this](const std::string& id) {
+        const LocalDataModel* local = controller();
+        return local != nullptr && local->saveFailed() && !local->controller().entryOnDisk(id);
+    });
     watch(&LocalDataModel::historyChanged, [this] { updateHistory(); });
-    watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
+    watch(&LocalDataModel::statusChanged, [this] {
+        entries_.refreshNotSaved();
+        emit storageChanged();
+    });
     updateHistory();
     emit storageChanged();
 }

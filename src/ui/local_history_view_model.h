@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
         FormulaRole,
         StepLinesRole,
         ExpandedRole,
+        // The last save failed and the entry is not in the document on disk.
+        NotSavedRole,
     };
 
     explicit LocalHistoryEntries(QObject* parent = nullptr);
@@ -41,6 +44,10 @@ public:
     void toggle(int row);
     bool isExpanded(int row) const;
     const storage::SavedCalculation* entry(int row) const;
+    // How to tell an entry that is not on disk after a failed save; refreshNotSaved re-asks it
+    // for every row.
+    void setNotSavedTest(std::function<bool(const std::string& id)> test);
+    void refreshNotSaved();
 
     // "{section} • {calculator}"
     static QString titleText(const storage::SavedCalculation& entry);
@@ -50,6 +57,7 @@ public:
 private:
     std::vector<storage::SavedCalculation> rows_;
     std::vector<bool> expanded_;
+    std::function<bool(const std::string&)> notSaved_;
 };
 
 // The saved calculations page: reads the history from the controller it is handed, deletes single
@@ -64,6 +72,8 @@ class LocalHistoryViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int count READ count NOTIFY historyChanged)
     // Deleting needs local storage: false while it loads or is unavailable.
     Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
+    // The storage status, shown here too: a failed save concerns the entries on this page.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY storageChanged)
 
 public:
     explicit LocalHistoryViewModel(QObject* parent = nullptr);
@@ -72,6 +82,9 @@ public:
     bool empty() const { return entries_.rowCount() == 0; }
     int count() const { return entries_.rowCount(); }
     bool ready() const { return controller() != nullptr && controller()->ready(); }
+    QString statusText() const {
+        return controller() != nullptr ? controller()->statusMessage() : QString();
+    }
 
     Q_INVOKABLE void toggle(int row);
     Q_INVOKABLE bool isExpanded(int row) const { return entries_.isExpanded(row); }

@@ -1,7 +1,7 @@
 // The QML plugin of the module: registers the types of `app` and, before any text is laid out,
 // the embedded fonts.
-#include <QLocale>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QLocale>
 
 #include "ui/fonts.h"
 

@@ -2,12 +2,16 @@
 
 // Helpers shared by the screenshot tools that scripts/screenshot.sh runs.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <cstdio>
+
+#include "host/host_window.h"
 
 namespace plotwright::screenshots {
 
@@ -29,6 +33,28 @@ inline bool save(QQuickWindow& window, const QString& path) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// The program's window from the QML module beside programDir's program, shown once drawn, and
+// its home; null home (with a message) when either is missing.
+struct StartedHome {
+    QQuickWindow* window = nullptr;
+    QQuickItem* home = nullptr;
+};
+inline StartedHome startHome(QQmlEngine& engine, const char* programDir) {
+    StartedHome started;
+    started.window = plotwright::host::createRootWindow(
+        engine, QDir(QString::fromLocal8Bit(programDir)).filePath("data/qml"));
+    if (started.window == nullptr) {
+        return started;
+    }
+    plotwright::host::showAfterFirstFrame(*started.window);
+    settle(800);
+    started.home = started.window->findChild<QQuickItem*>(QStringLiteral("home"));
+    if (started.home == nullptr) {
+        std::fprintf(stderr, "no home\n");
+    }
+    return started;
 }
 
 // Pages created by a Loader are not object children of the window: search the item tree.

@@ -26,16 +26,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(outDir);
 
     QQmlEngine engine;
-    QQuickWindow* window = plotwright::host::createRootWindow(
-        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
-    if (window == nullptr) {
-        return 1;
-    }
-    plotwright::host::showAfterFirstFrame(*window);
-    settle(800);
-    auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
+    const auto [window, home] = plotwright::screenshots::startHome(engine, argv[1]);
     if (home == nullptr) {
-        std::fprintf(stderr, "no home\n");
         return 1;
     }
     const QStringList pages = {"irrigation", "landscape", "fertilizer", "basic", "settings"};

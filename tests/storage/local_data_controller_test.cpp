@@ -405,12 +405,41 @@ TEST_F(ControllerTest, RecoveryNoticeStaysUntilTheNextLoad) {
     executor.runAll();
     EXPECT_TRUE(c->ready());
     EXPECT_EQ(c->statusMessage(), recoveredMessage);
+    // The notice can name the copy the damaged file was kept as, in the data folder.
+    EXPECT_EQ(c->setAsideName(), "state_v1_corrupt_" + std::to_string(startMicros) + ".json");
+    EXPECT_EQ(readText(folder() / *c->setAsideName()), "{damaged");
+    EXPECT_EQ(c->dataFolder(), folder());
     c->setTheme("x");
     executor.runAll();
     EXPECT_EQ(c->statusMessage(), recoveredMessage);  // a good save leaves it
     c->initialize();
     executor.runAll();
     EXPECT_FALSE(c->statusMessage());
+    EXPECT_FALSE(c->setAsideName());
+}
+
+// Entries recorded while saves fail are known not to be on disk, until a save succeeds.
+TEST_F(ControllerTest, EntriesNotOnDiskAreKnownUntilASaveSucceeds) {
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(1));
+    auto c = loaded();
+    const std::string loadedId = c->data().history().at(0).id;
+    EXPECT_TRUE(c->entryOnDisk(loadedId));
+    faulty->hook = [&](FileOp op, const fs::path&, int) {
+        if (op == FileOp::writeFile) {
+            throw FileError("Cannot write state_v1.tmp: No space left on device.", ENOSPC);
+        }
+    };
+    now += 1000;  // ids apart from the sample's
+    c->record(calculation("lost?"));
+    executor.runAll();
+    const std::string newId = c->data().history().at(0).id;
+    EXPECT_FALSE(c->entryOnDisk(newId));
+    EXPECT_TRUE(c->entryOnDisk(loadedId));
+    faulty->hook = nullptr;
+    c->setTheme("retry");
+    executor.runAll();
+    EXPECT_FALSE(c->statusMessage());
+    EXPECT_TRUE(c->entryOnDisk(newId));
 }
 
 TEST_F(ControllerTest, UnavailableStorageAcceptsNoChanges) {

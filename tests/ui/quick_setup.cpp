@@ -43,6 +43,28 @@ public:
         }
     }
 
+    // A damaged main file beside a readable backup: the next load recovers from the backup.
+    Q_INVOKABLE void damageMainFileWithBackup() {
+        storeDecimals(4);
+        QDir folder(dataFolder());
+        folder.remove("state_v1.backup.json");
+        folder.rename("state_v1.json", "state_v1.backup.json");
+        damageMainFile();
+    }
+
+    // Saves fail while a folder sits at the temporary file's name (a save may not remove it,
+    // whatever the user's rights, so this works as root too).
+    Q_INVOKABLE void blockSaves() { QDir().mkpath(dataFolder() + "/state_v1.tmp/held"); }
+    Q_INVOKABLE void unblockSaves() { QDir(dataFolder() + "/state_v1.tmp").removeRecursively(); }
+
+    Q_INVOKABLE bool mainFileExists() const {
+        return QFile::exists(dataFolder() + "/state_v1.json");
+    }
+
+    Q_INVOKABLE QString dataFolder() const {
+        return QDir::cleanPath(folder_->filePath("plotwright/plotwright"));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
 };

@@ -26,6 +26,35 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
 
+    // Closing while the last save failed would lose what is not on disk: ask first.
+    property bool quitConfirmed: false
+    onClosing: close => {
+        if (app.local.saveFailed && !app.quitConfirmed) {
+            close.accepted = false;
+            quitDialog.open();
+        }
+    }
+
+    ModalDialog {
+        id: quitDialog
+        objectName: "quitDialog"
+        title: "Quit without saving?"
+        contentItem: BodyText {
+            text: "The last save failed, so calculations marked \u201cnot saved\u201d and recent settings are not on disk and will be lost.\n\n" + app.local.statusMessage
+        }
+        footer: DialogFooter {
+            confirmText: "Quit"
+            cancelButton.objectName: "quitCancel"
+            confirmButton.objectName: "quitConfirm"
+            onCancelled: quitDialog.reject()
+            onConfirmed: {
+                quitDialog.accept();
+                app.quitConfirmed = true;
+                app.close();
+            }
+        }
+    }
+
     Binding {
         target: Theme
         property: "themeName"

@@ -30,6 +30,7 @@ set(component_qml_files
     qml/components/SignButton.qml
     qml/components/Snackbar.qml
     qml/components/StateLayer.qml
+    qml/components/StorageStatus.qml
     qml/components/TextButton.qml
     qml/components/TopAppBar.qml
     qml/components/Typography.qml

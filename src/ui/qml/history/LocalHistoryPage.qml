@@ -47,6 +47,19 @@ Rectangle {
         ]
     }
 
+    // A failed save concerns the entries listed here: say so above them.
+    StorageStatus {
+        id: status
+        objectName: "historyStatus"
+        anchors.top: topBar.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: visible ? 8 : 0
+        width: list.cardWidth
+        height: visible ? implicitHeight : 0
+        local: screen.local
+        text: vm.statusText
+    }
+
     BodyText {
         objectName: "historyEmptyText"
         visible: vm.empty
@@ -61,7 +74,7 @@ Rectangle {
         id: list
         objectName: "historyList"
         visible: !vm.empty
-        anchors.top: topBar.bottom
+        anchors.top: status.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -88,6 +101,7 @@ Rectangle {
             required property string formula
             required property var stepLines
             required property bool expanded
+            required property bool notSaved
 
             objectName: "historyCard-" + index
             x: (list.width - width) / 2
@@ -119,7 +133,7 @@ Rectangle {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
                     Accessible.name: card.title
-                    Accessible.description: card.subtitle
+                    Accessible.description: card.notSaved ? card.subtitle + " · not saved" : card.subtitle
                     Keys.onSpacePressed: vm.toggle(card.index)
                     Keys.onReturnPressed: vm.toggle(card.index)
                     Keys.onEnterPressed: vm.toggle(card.index)
@@ -141,6 +155,13 @@ Rectangle {
                             font: Typography.bodyMedium
                             color: Theme.onSurfaceVariant
                             wrapMode: Text.Wrap
+                        }
+                        Text {
+                            objectName: "historyCardNotSaved"
+                            visible: card.notSaved
+                            text: "not saved"
+                            font: Typography.labelMedium
+                            color: Theme.error
                         }
                     }
                     MaterialIcon {

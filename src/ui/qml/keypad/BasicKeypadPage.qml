@@ -268,11 +268,12 @@ FocusScope {
             Layout.topMargin: 8
             text: "History unavailable until local storage is ready."
         }
-        BodyText {
+        StorageStatus {
             objectName: "keypad-status"
-            visible: vm.statusMessage.length > 0
             Layout.fillWidth: true
             Layout.topMargin: 8
+            asError: false
+            local: vm.controller
             text: vm.statusMessage
         }
     }

@@ -23,12 +23,12 @@ Item {
             Layout.fillWidth: true
             text: "Settings"
         }
-        ErrorText {
+        StorageStatus {
             objectName: "settingsStatus"
-            visible: vm.statusVisible
             Layout.fillWidth: true
             Layout.topMargin: 12
-            text: vm.statusText
+            local: vm.controller
+            text: vm.statusVisible ? vm.statusText : ""
         }
 
         DropDownField {

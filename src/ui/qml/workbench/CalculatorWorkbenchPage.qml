@@ -58,11 +58,11 @@ Item {
         Item {
             Layout.preferredHeight: 20
         }
-        ErrorText {
+        StorageStatus {
             objectName: "statusLine"
-            visible: vm.statusText.length > 0
             Layout.fillWidth: true
             Layout.bottomMargin: 10
+            local: vm.controller
             text: vm.statusText
         }
 
