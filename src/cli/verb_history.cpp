@@ -3,6 +3,7 @@
 
 #include "cli/verbs.h"
 #include "core/json_text.h"
+#include "storage/local_data_controller.h"
 #include "storage/local_store.h"
 #include "storage/time_text.h"
 
@@ -64,7 +65,8 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
         store = storage::LocalStore::openForApp();
         snapshot = store->read();
     } catch (const std::exception& e) {
-        err << "plotwright-calc history: Local storage unavailable: " << e.what() << "\n";
+        err << "plotwright-calc history: " << storage::unavailablePrefix
+            << storage::asSentence(e.what()) << "\n";
         // Messages name files alone; the folder they are in, once.
         if (store) {
             err << "Data folder: " << store->directory().string() << "\n";

@@ -14,9 +14,9 @@ std::string failureText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return asSentence(e.what());
     } catch (...) {
-        return "unknown error";
+        return asSentence("Unknown error");
     }
 }
 

@@ -21,6 +21,15 @@ inline constexpr const char* recoveredMessage =
 inline constexpr const char* unavailablePrefix = "Local storage unavailable: ";
 inline constexpr const char* saveFailedPrefix = "Save failed: ";
 
+// A failure's text as storage messages show it: ending in one full stop, whichever layer worded
+// it.
+inline std::string asSentence(std::string text) {
+    if (text.empty() || text.back() != '.') {
+        text.push_back('.');
+    }
+    return text;
+}
+
 // Owns the live document for the run. Use on the UI thread only. Loads through the store,
 // announces every change to its subscribers, and saves the whole document after every change,
 // one save after another in the order of the changes. Store work runs through the executor;

@@ -479,8 +479,9 @@ TEST_F(ControllerTest, StoreThatCannotBeOpenedMakesStorageUnavailable) {
     c.initialize();
     executor.runAll();
     EXPECT_FALSE(c.ready());
+    // Every status message ends with one full stop, whoever worded the failure.
     EXPECT_EQ(c.statusMessage(), std::string(unavailablePrefix) +
-                                     "No home folder to keep local data in (HOME is not set)");
+                                     "No home folder to keep local data in (HOME is not set).");
 }
 
 TEST_F(ControllerTest, ReleaseStopsAnnouncementsButPendingSavesFinish) {
@@ -496,7 +497,7 @@ TEST_F(ControllerTest, ReleaseStopsAnnouncementsButPendingSavesFinish) {
     EXPECT_TRUE(c->disposed());
     executor.runAll();
     EXPECT_EQ(announcements, before);
-    EXPECT_EQ(c->statusMessage(), "Save failed: Cannot write: No space left on device");
+    EXPECT_EQ(c->statusMessage(), "Save failed: Cannot write: No space left on device.");
 
     // Destroyed with a save still queued: the save still runs.
     faulty->hook = nullptr;
