@@ -80,22 +80,33 @@ QVariantList fieldsOf(IrrigationPartType type) {
 }
 
 std::string* draftText(PartDraft& draft, const QString& key) {
-    if (key == QLatin1String("diameter")) return &draft.diameterText;
-    if (key == QLatin1String("length")) return &draft.lengthText;
-    if (key == QLatin1String("c")) return &draft.cText;
-    if (key == QLatin1String("k")) return &draft.kText;
-    if (key == QLatin1String("elevation")) return &draft.elevationText;
-    if (key == QLatin1String("outlet")) return &draft.outletText;
+    if (key == QLatin1String("diameter"))
+        return &draft.diameterText;
+    if (key == QLatin1String("length"))
+        return &draft.lengthText;
+    if (key == QLatin1String("c"))
+        return &draft.cText;
+    if (key == QLatin1String("k"))
+        return &draft.kText;
+    if (key == QLatin1String("elevation"))
+        return &draft.elevationText;
+    if (key == QLatin1String("outlet"))
+        return &draft.outletText;
     return nullptr;
 }
 
 int textRole(const QString& key) {
     using R = IrrigationPartDraftListModel;
-    if (key == QLatin1String("diameter")) return R::DiameterTextRole;
-    if (key == QLatin1String("length")) return R::LengthTextRole;
-    if (key == QLatin1String("c")) return R::CTextRole;
-    if (key == QLatin1String("k")) return R::KTextRole;
-    if (key == QLatin1String("elevation")) return R::ElevationTextRole;
+    if (key == QLatin1String("diameter"))
+        return R::DiameterTextRole;
+    if (key == QLatin1String("length"))
+        return R::LengthTextRole;
+    if (key == QLatin1String("c"))
+        return R::CTextRole;
+    if (key == QLatin1String("k"))
+        return R::KTextRole;
+    if (key == QLatin1String("elevation"))
+        return R::ElevationTextRole;
     return R::OutletTextRole;
 }
 
@@ -120,8 +131,8 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         const IrrigationPartType type = draft.type;
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
-            diameter = Quantity(readPartNumber(draft.diameterText, n, "inside diameter"),
-                                Unit::inch);
+            diameter =
+                Quantity(readPartNumber(draft.diameterText, n, "inside diameter"), Unit::inch);
         }
         std::optional<Quantity> length;
         double c = 150;
@@ -404,17 +415,17 @@ QStringList IrrigationRunWorkbenchViewModel::totals() const {
     if (!result_) {
         return {};
     }
-    return {fixed3(result_->totalPressureLossPsi) + " psi", fixed3(result_->finalPressurePsi) + " psi",
-            fixed3(result_->totalOutletDrawGpm) + " GPM", fixed3(result_->remainingFlowGpm) + " GPM"};
+    return {
+        fixed3(result_->totalPressureLossPsi) + " psi", fixed3(result_->finalPressurePsi) + " psi",
+        fixed3(result_->totalOutletDrawGpm) + " GPM", fixed3(result_->remainingFlowGpm) + " GPM"};
 }
 
 QStringList IrrigationRunWorkbenchViewModel::noteLines() const {
     QStringList lines;
     if (result_) {
         for (std::size_t i = 0; i < result_->parts.size(); ++i) {
-            lines.append(
-                qText(calculators::IrrigationRunCalculators::worksheetNoteLine(result_->parts[i],
-                                                                               i + 1)));
+            lines.append(qText(calculators::IrrigationRunCalculators::worksheetNoteLine(
+                result_->parts[i], i + 1)));
         }
     }
     return lines;
@@ -460,14 +471,12 @@ void IrrigationRunWorkbenchViewModel::chooseType(int row, int typeIndex) {
         typeIndex >= static_cast<int>(std::size(calculators::irrigationPartTypes))) {
         return;
     }
-    drafts_.change(row,
-                   {IrrigationPartDraftListModel::TypeIndexRole,
-                    IrrigationPartDraftListModel::TypeNameRole,
-                    IrrigationPartDraftListModel::IsJointRole, IrrigationPartDraftListModel::FieldsRole,
-                    IrrigationPartDraftListModel::ComponentsRole},
-                   [&](PartDraft& draft) {
-                       draft.type = calculators::irrigationPartTypes[typeIndex];
-                   });
+    drafts_.change(
+        row,
+        {IrrigationPartDraftListModel::TypeIndexRole, IrrigationPartDraftListModel::TypeNameRole,
+         IrrigationPartDraftListModel::IsJointRole, IrrigationPartDraftListModel::FieldsRole,
+         IrrigationPartDraftListModel::ComponentsRole},
+        [&](PartDraft& draft) { draft.type = calculators::irrigationPartTypes[typeIndex]; });
     dropResult();
 }
 
@@ -542,8 +551,8 @@ void IrrigationRunWorkbenchViewModel::calculate() {
     auto failure = guarded("Calculating an irrigation run", [&] {
         try {
             const auto parts = irrigationRunParts(drafts);
-            const Quantity pressure(readStart(pressureText_, "Enter a valid number for A starting PSI."),
-                                    Unit::psi);
+            const Quantity pressure(
+                readStart(pressureText_, "Enter a valid number for A starting PSI."), Unit::psi);
             const Quantity flow(readStart(flowText_, "Enter a valid number for B starting GPM."),
                                 Unit::gallonPerMinute);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
@@ -594,10 +603,9 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
     lines.append(QStringLiteral("R–V • Part-by-part worksheet"));
     lines.append(worksheetRowsText({}).chopped(1));
     lines.append(QString());
-    const QStringList labels{QStringLiteral("W • Total pressure loss"),
-                             QStringLiteral("X • Final pressure"),
-                             QStringLiteral("Y • Total outlet draw"),
-                             QStringLiteral("Z • Remaining flow")};
+    const QStringList labels{
+        QStringLiteral("W • Total pressure loss"), QStringLiteral("X • Final pressure"),
+        QStringLiteral("Y • Total outlet draw"), QStringLiteral("Z • Remaining flow")};
     const QStringList values = totals();
     for (int i = 0; i < labels.size(); ++i) {
         lines.append(labels[i] + QLatin1Char('\t') + values[i]);

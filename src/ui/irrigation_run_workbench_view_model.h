@@ -140,7 +140,8 @@ private:
 class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString pressureText READ pressureText WRITE setPressureText NOTIFY pressureTextChanged)
+    Q_PROPERTY(
+        QString pressureText READ pressureText WRITE setPressureText NOTIFY pressureTextChanged)
     Q_PROPERTY(QString flowText READ flowText WRITE setFlowText NOTIFY flowTextChanged)
     Q_PROPERTY(plotwright::ui::IrrigationPartDraftListModel* drafts READ drafts CONSTANT)
     Q_PROPERTY(bool canRemoveParts READ canRemoveParts NOTIFY draftCountChanged)

@@ -172,9 +172,10 @@ QVariant IrrigationPresetListModel::data(const QModelIndex& index, int role) con
 }
 
 QHash<int, QByteArray> IrrigationPresetListModel::roleNames() const {
-    return {{KeyRole, "key"},           {NameRole, "name"}, {KindRole, "kind"},
-            {DiameterRole, "diameter"}, {KRole, "k"},       {PressureRole, "pressure"},
-            {FlowRole, "flow"},         {SubtitleRole, "subtitle"}};
+    return {{KeyRole, "key"},   {NameRole, "name"},
+            {KindRole, "kind"}, {DiameterRole, "diameter"},
+            {KRole, "k"},       {PressureRole, "pressure"},
+            {FlowRole, "flow"}, {SubtitleRole, "subtitle"}};
 }
 
 void IrrigationPresetListModel::update(const storage::LocalData& data) {

@@ -283,12 +283,12 @@ private:
         QVERIFY(panel != nullptr);
         auto* settings = panel->property("settings").value<QObject*>();
         QString refused;
-        QMetaObject::invokeMethod(settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, refused),
-                                  Q_ARG(QString, QStringLiteral("1")),
-                                  Q_ARG(QVariantMap, (QVariantMap{{"name", "Tee"},
-                                                                  {"kind", "joint"},
-                                                                  {"diameter", 1.0},
-                                                                  {"k", 0.9}})));
+        QMetaObject::invokeMethod(
+            settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, refused),
+            Q_ARG(QString, QStringLiteral("1")),
+            Q_ARG(
+                QVariantMap,
+                (QVariantMap{{"name", "Tee"}, {"kind", "joint"}, {"diameter", 1.0}, {"k", 0.9}})));
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
 
         home_->setProperty("selectedIndex", 0);
@@ -317,7 +317,8 @@ private:
         settle(150);
         check(QStringLiteral("page Settings, irrigation components open"));
         panel->setProperty("expanded", false);
-        QMetaObject::invokeMethod(settings, "deleteIrrigationPreset", Q_RETURN_ARG(QString, refused),
+        QMetaObject::invokeMethod(settings, "deleteIrrigationPreset",
+                                  Q_RETURN_ARG(QString, refused),
                                   Q_ARG(QString, QStringLiteral("1")));
         QMetaObject::invokeMethod(workbench, "loadCalculator", Q_ARG(int, 0));
         settle(100);

@@ -71,13 +71,14 @@ private slots:
         auto& run = screen.run;
         QCOMPARE(run.pressureText(), QString("55"));
         QCOMPARE(run.flowText(), QString("12"));
-        QCOMPARE(fieldKeys(run, 0), QStringList({"diameter", "length", "c", "elevation", "outlet"}));
+        QCOMPARE(fieldKeys(run, 0),
+                 QStringList({"diameter", "length", "c", "elevation", "outlet"}));
         run.calculate();
         QVERIFY(run.hasResult());
         QCOMPARE(run.errorText(), QString());
-        QCOMPARE(cells(run, 0), QStringList({"1: pipe", "55.000", "12.000", "1.000", "100.000 ft",
-                                             "4.212 psi/100 ft", "4.212", "50.788", "0.000",
-                                             "12.000"}));
+        QCOMPARE(cells(run, 0),
+                 QStringList({"1: pipe", "55.000", "12.000", "1.000", "100.000 ft",
+                              "4.212 psi/100 ft", "4.212", "50.788", "0.000", "12.000"}));
         QCOMPARE(run.totals(), QStringList({"4.212 psi", "50.788 psi", "0.000 GPM", "12.000 GPM"}));
         QCOMPARE(run.noteLines(),
                  QStringList({"Part 1: R × length/100 = 4.2122 psi friction; elevation 0.0000 psi; "
@@ -162,30 +163,34 @@ private slots:
             << QStringList{"add", "1,type=1"} << "Enter a valid number for Part 2 K factor.";
         QTest::newRow("valve K") << QStringList{"0,type=3", "0,k=Infinity"}
                                  << "Enter a valid number for Part 1 K factor.";
-        QTest::newRow("riser K present") << QStringList{"0,type=2", "0,k=NaN"}
-                                         << "Enter a valid number for Part 1 K factor.";
+        QTest::newRow("riser K present")
+            << QStringList{"0,type=2", "0,k=NaN"} << "Enter a valid number for Part 1 K factor.";
         QTest::newRow("elevation lone sign")
             << QStringList{"0,elevation=-"} << "Enter a valid number for Part 1 elevation.";
-        QTest::newRow("flow draw") << QStringList{"0,outlet=abc"}
-                                   << "Enter a valid number for Part 1 flow draw.";
-        QTest::newRow("A") << QStringList{"A=", "B=x"} << "Enter a valid number for A starting PSI.";
+        QTest::newRow("flow draw")
+            << QStringList{"0,outlet=abc"} << "Enter a valid number for Part 1 flow draw.";
+        QTest::newRow("A") << QStringList{"A=", "B=x"}
+                           << "Enter a valid number for A starting PSI.";
         QTest::newRow("B") << QStringList{"B=1e"} << "Enter a valid number for B starting GPM.";
-        QTest::newRow("negative A") << QStringList{"A=-1"}
-                                    << "Pressure and flow must be nonnegative, and a part is required.";
-        QTest::newRow("negative draw") << QStringList{"0,outlet=-1"}
-                                       << "Part 1: outlet draw must be between 0 and entering flow.";
+        QTest::newRow("negative A")
+            << QStringList{"A=-1"}
+            << "Pressure and flow must be nonnegative, and a part is required.";
+        QTest::newRow("negative draw")
+            << QStringList{"0,outlet=-1"}
+            << "Part 1: outlet draw must be between 0 and entering flow.";
         QTest::newRow("draw above flow")
             << QStringList{"add", "1,type=4", "1,outlet=12.1"}
             << "Part 2: outlet draw must be between 0 and entering flow.";
-        QTest::newRow("riser negative K") << QStringList{"0,type=2", "0,k=-0.5"}
-                                          << "Riser K must be nonnegative and finite.";
-        QTest::newRow("zero diameter") << QStringList{"0,diameter=0"}
-                                       << "Part 1: invalid length, diameter or C.";
+        QTest::newRow("riser negative K")
+            << QStringList{"0,type=2", "0,k=-0.5"} << "Riser K must be nonnegative and finite.";
+        QTest::newRow("zero diameter")
+            << QStringList{"0,diameter=0"} << "Part 1: invalid length, diameter or C.";
         QTest::newRow("joint zero diameter")
             << QStringList{"0,type=1", "0,k=1", "0,diameter=0"}
             << "Part 1: diameter must be positive and K nonnegative.";
         QTest::newRow("pressure below 0")
-            << QStringList{"A=1"} << "Part 1: estimated pressure falls below 0 psi; review the run.";
+            << QStringList{"A=1"}
+            << "Part 1: estimated pressure falls below 0 psi; review the run.";
     }
 
     void failedRunShowsTheFirstMessage() {
@@ -261,7 +266,12 @@ private slots:
         // Two moves: the part is back where it was, its texts with it.
         QCOMPARE(role(run, 1, Draft::RowIdRole), movingId);
         QCOMPARE(role(run, 1, Draft::LengthTextRole).toString(), QString("7"));
-        failThenSucceedKeepsError([&] { run.chooseType(0, run.drafts()->draft(0).type == plotwright::calculators::IrrigationPartType::pipe ? riser : pipeType); });
+        failThenSucceedKeepsError([&] {
+            run.chooseType(
+                0, run.drafts()->draft(0).type == plotwright::calculators::IrrigationPartType::pipe
+                       ? riser
+                       : pipeType);
+        });
 
         // Typing, or a sign change, clears both.
         run.setFlowText("bad");
@@ -341,11 +351,11 @@ private slots:
         run.calculate();
         QVERIFY2(run.hasResult(), qPrintable(run.errorText()));
         using namespace plotwright;
-        const double expected =
-            calculators::IrrigationCalculators::pipeVelocity(
-                core::Quantity(20, core::Unit::gallonPerMinute), core::Quantity(1, core::Unit::inch))
-                .quantity.to(core::Unit::footPerSecond)
-                .value();
+        const double expected = calculators::IrrigationCalculators::pipeVelocity(
+                                    core::Quantity(20, core::Unit::gallonPerMinute),
+                                    core::Quantity(1, core::Unit::inch))
+                                    .quantity.to(core::Unit::footPerSecond)
+                                    .value();
         QCOMPARE(run.velocityWarnings(),
                  QStringList({QString("Part 1: velocity %1 ft/s is above 5 ft/s; consider a "
                                       "larger pipe.")
@@ -368,8 +378,10 @@ private slots:
         const QString header =
             "Part\tA • psi in\tB • GPM in\tC • ID (in)\tD • length/kind\tR • friction "
             "factor\tS • psi loss\tT • psi subtotal\tU • flow draw\tV • flow subtotal\n";
-        QCOMPARE(run.worksheetRowsText({1}),
-                 header + "2: outlet\t50.788\t12.000\t—\toutlet\t0.000 —\t0.000\t50.788\t2.000\t10.000\n");
+        QCOMPARE(
+            run.worksheetRowsText({1}),
+            header +
+                "2: outlet\t50.788\t12.000\t—\toutlet\t0.000 —\t0.000\t50.788\t2.000\t10.000\n");
         QCOMPARE(run.worksheetRowsText({}).count('\n'), 3);
         // Editing after the run does not change what the shown worksheet copies.
         run.calculate();
@@ -377,8 +389,9 @@ private slots:
         run.calculate();
         const QString text = run.worksheetText();
         for (const QString& part :
-             {QString("A • Initial pressure: 55 psi"), QString("Part 1: pipe, ID 1 in, length 5 ft"),
-              header.chopped(1), QString("W • Total pressure loss\t"), QString("Z • Remaining flow\t10.000 GPM"),
+             {QString("A • Initial pressure: 55 psi"),
+              QString("Part 1: pipe, ID 1 in, length 5 ft"), header.chopped(1),
+              QString("W • Total pressure loss\t"), QString("Z • Remaining flow\t10.000 GPM"),
               QString("Part 2: Outlet draw only; no nozzle pressure loss estimated."),
               QString("• This is one ordered water path, not a branching pipe-network solver.")}) {
             QVERIFY2(text.contains(part), qPrintable(part));
@@ -392,13 +405,14 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString other = "Enter positive inside diameter and nonnegative K.";
         const QString sprinkler = "Enter positive rated PSI and nonnegative GPM.";
-        QTest::newRow("empty name") << 0 << "  " << QStringList{"1", "1", "", ""}
-                                    << "Invalid component name or type.";
+        QTest::newRow("empty name")
+            << 0 << "  " << QStringList{"1", "1", "", ""} << "Invalid component name or type.";
         QTest::newRow("pressure 0") << 3 << "Rotor" << QStringList{"", "", "0", "2"} << sprinkler;
         QTest::newRow("empty flow") << 3 << "Rotor" << QStringList{"", "", "30", ""} << sprinkler;
         QTest::newRow("diameter 0") << 0 << "Tee" << QStringList{"0", "1", "", ""} << other;
         QTest::newRow("empty K") << 1 << "Valve" << QStringList{"1", " ", "", ""} << other;
-        QTest::newRow("K Infinity") << 2 << "Riser" << QStringList{"1", "Infinity", "", ""} << other;
+        QTest::newRow("K Infinity")
+            << 2 << "Riser" << QStringList{"1", "Infinity", "", ""} << other;
         QTest::newRow("flow 0") << 3 << "Drip" << QStringList{"", "", "30", "0"} << QString();
         QTest::newRow("K 0") << 0 << "Coupling" << QStringList{" 1 ", "0", "", ""} << QString();
     }
@@ -471,7 +485,7 @@ private slots:
         const auto first = *presets.begin();
         QCOMPARE(QString::fromStdString(first.first), QString("1000"));
         QCOMPARE(first.second, (plotwright::storage::IrrigationPreset{"Tee", "outlet", std::nullopt,
-                                                                       std::nullopt, 35, 1}));
+                                                                      std::nullopt, 35, 1}));
         QCOMPARE(QString::fromStdString((presets.begin() + 1)->first), QString("1001"));
         QCOMPARE(now, 1002LL);
     }
@@ -490,7 +504,8 @@ private slots:
         QVERIFY(editor.save());
         const auto& [key, preset] = *harness.model->data().irrigationPresets().begin();
         QVERIFY(std::stoll(key) >= before);
-        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(preset), QString("valve: 1.0 in, K 5.0"));
+        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(preset),
+                 QString("valve: 1.0 in, K 5.0"));
         QCOMPARE(plotwright::ui::irrigationComponentSubtitle(
                      {"Rotor", "outlet", std::nullopt, std::nullopt, 40, 2.5}),
                  QString("2.5 GPM at 40.0 psi"));

@@ -22,7 +22,8 @@ using plotwright::screenshots::settle;
 
 // Scrolls the page that holds `item` so that the item's top sits near the top of the view.
 void scrollTo(QQuickItem* page, QQuickItem* item) {
-    const qreal y = item->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
+    const qreal y =
+        item->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
     const qreal last = page->property("contentHeight").toReal() - page->height();
     page->setProperty("contentY", std::max<qreal>(0, std::min(last, y - 16)));
 }
@@ -36,7 +37,8 @@ QObject* viewModelOf(QQuickItem* item) {
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: plotwright-irrigation-screenshots <program dir> <output dir>\n");
+        std::fprintf(stderr,
+                     "usage: plotwright-irrigation-screenshots <program dir> <output dir>\n");
         return 64;
     }
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -67,13 +69,12 @@ int main(int argc, char** argv) {
     }
     settle(400);
     QString answer;
-    QMetaObject::invokeMethod(
-        settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, answer),
-        Q_ARG(QString, "1700000000000001"),
-        Q_ARG(QVariantMap, (QVariantMap{{"name", "1 in PVC tee (run)"},
-                                        {"kind", "joint"},
-                                        {"diameter", 1.029},
-                                        {"k", 0.6}})));
+    QMetaObject::invokeMethod(settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, answer),
+                              Q_ARG(QString, "1700000000000001"),
+                              Q_ARG(QVariantMap, (QVariantMap{{"name", "1 in PVC tee (run)"},
+                                                              {"kind", "joint"},
+                                                              {"diameter", 1.029},
+                                                              {"k", 0.6}})));
     QMetaObject::invokeMethod(settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, answer),
                               Q_ARG(QString, "1700000000000002"),
                               Q_ARG(QVariantMap, (QVariantMap{{"name", "Rotor 3.0 nozzle"},
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
     auto* table = findItem(irrigationPage, QStringLiteral("worksheetTable"));
     auto* tableFlick = findItem(irrigationPage, QStringLiteral("worksheetFlick"));
     auto* settingsScroll = findItem(settingsPage, QStringLiteral("settingsScroll"));
-    if (scroll == nullptr || table == nullptr || tableFlick == nullptr || settingsScroll == nullptr) {
+    if (scroll == nullptr || table == nullptr || tableFlick == nullptr ||
+        settingsScroll == nullptr) {
         std::fprintf(stderr, "no page scroll or worksheet\n");
         return 1;
     }
