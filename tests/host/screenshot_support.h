@@ -2,12 +2,17 @@
 
 // Helpers shared by the screenshot tools that scripts/screenshot.sh runs.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QString>
 #include <cstdio>
+
+#include "host/host_window.h"
 
 namespace plotwright::screenshots {
 
@@ -42,6 +47,27 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
         }
     }
     return nullptr;
+}
+
+// The start of a screenshot tool run as `tool <program dir> <output dir>`: the application's window
+// from the program's data folder in the Material style, shown and settled, with the output folder
+// made. Null (after a message) on a usage error or when the window cannot be created.
+inline QQuickWindow* startWindow(QQmlEngine& engine, int argc, char** argv, const char* tool,
+                                 QString& outDir) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program dir> <output dir>\n", tool);
+        return nullptr;
+    }
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    QQuickWindow* window = plotwright::host::createRootWindow(
+        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    if (window != nullptr) {
+        plotwright::host::showAfterFirstFrame(*window);
+        settle(800);
+    }
+    return window;
 }
 
 }  // namespace plotwright::screenshots

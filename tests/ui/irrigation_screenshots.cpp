@@ -2,16 +2,13 @@
 // both ends, the velocity note) and of the irrigation component database in Settings (expanded,
 // the add/edit dialog in both kinds), at 1280×720 and 700×900, for scripts/screenshot.sh.
 // Usage: plotwright-irrigation-screenshots <program dir> <output dir>
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QVariantMap>
 #include <cstdio>
 
-#include "host/host_window.h"
 #include "host/screenshot_support.h"
 
 namespace {
@@ -36,23 +33,13 @@ QObject* viewModelOf(QQuickItem* item) {
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: plotwright-irrigation-screenshots <program dir> <output dir>\n");
-        return 64;
-    }
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(outDir);
-
     QQmlEngine engine;
-    QQuickWindow* window = plotwright::host::createRootWindow(
-        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    QString outDir;
+    QQuickWindow* window = plotwright::screenshots::startWindow(
+        engine, argc, argv, "plotwright-irrigation-screenshots", outDir);
     if (window == nullptr) {
         return 1;
     }
-    plotwright::host::showAfterFirstFrame(*window);
-    settle(800);
     auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
     QQuickItem* content = window->contentItem();
     auto* settingsPage = findItem(content, QStringLiteral("page-Settings"));

@@ -219,6 +219,35 @@ TestCase {
         verify(!findChild(screen.page, "runResult").visible);
     }
 
+    // Water-flow order can be changed by dragging a card's handle or with Alt+Up/Alt+Down.
+    function test_reorderByDragAndKeyboard() {
+        const home = loadedHome();
+        const screen = runScreen(home);
+        click(screen.scroller, findChild(screen.page, "irrigation-add-part"));
+        click(screen.scroller, findChild(screen.page, "irrigation-add-part"));
+        choose(screen.scroller, findChild(part(screen, 0), "partType"), 4);
+        choose(screen.scroller, findChild(part(screen, 1), "partType"), 1);
+        const typeAt = index => findChild(part(screen, index), "partType").displayText;
+
+        const handle = findChild(part(screen, 0), "dragHandle");
+        screen.scroller.contentY = 0;
+        waitForRendering(screen.scroller);
+        const target = part(screen, 1);
+        const down = target.mapToItem(handle, 0, target.height / 2).y - handle.height / 2;
+        mouseDrag(handle, handle.width / 2, handle.height / 2, 0, down);
+        tryCompare(findChild(part(screen, 1), "partType"), "displayText", "outlet");
+        compare(typeAt(0), "joint");
+        compare(typeAt(2), "pipe");
+
+        findChild(part(screen, 1), "field-outlet").forceActiveFocus();
+        keyClick(Qt.Key_Down, Qt.AltModifier);
+        compare(typeAt(2), "outlet");
+        compare(typeAt(1), "pipe");
+        keyClick(Qt.Key_Up, Qt.AltModifier);
+        keyClick(Qt.Key_Up, Qt.AltModifier);
+        compare(typeAt(0), "outlet");
+    }
+
     function test_componentDialogSaveCancelDelete() {
         const home = loadedHome();
         const settings = settingsPanel(home);
