@@ -24,3 +24,9 @@ for state in unavailable recovered save-failed; do
         xvfb-run -a -s '-screen 0 1400x900x24' \
         "$build/bin/plotwright-storage-screenshots" "$build/bin" "$out" "$state"
 done
+# The irrigation run screen (three parts, the worksheet at both ends, the velocity note) and the
+# irrigation component database (panel, add/edit dialog in both kinds), with a fresh data folder.
+rm -rf "${data:?}"/*
+XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+    xvfb-run -a -s '-screen 0 1400x900x24' \
+    "$build/bin/plotwright-irrigation-screenshots" "$build/bin" "$out"

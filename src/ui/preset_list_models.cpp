@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "calculators/material_estimate.h"
+#include "core/number_text.h"
 #include "storage/material_names.h"
 
 namespace plotwright::ui {
@@ -20,6 +21,17 @@ bool hasKey(const std::vector<Row>& rows, const QString& key) {
 }
 
 }  // namespace
+
+QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset) {
+    const auto number = [](const std::optional<double>& value) {
+        return value ? QString::fromStdString(core::plainNumberText(*value)) : QString();
+    };
+    if (preset.kind == "outlet") {
+        return QStringLiteral("%1 GPM at %2 psi").arg(number(preset.flow), number(preset.pressure));
+    }
+    return QStringLiteral("%1: %2 in, K %3")
+        .arg(QString::fromStdString(preset.kind), number(preset.diameter), number(preset.k));
+}
 
 int KeyedListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : size();
@@ -152,15 +164,18 @@ QVariant IrrigationPresetListModel::data(const QModelIndex& index, int role) con
             return optionalNumber(row.preset.pressure);
         case FlowRole:
             return optionalNumber(row.preset.flow);
+        case SubtitleRole:
+            return irrigationComponentSubtitle(row.preset);
         default:
             return {};
     }
 }
 
 QHash<int, QByteArray> IrrigationPresetListModel::roleNames() const {
-    return {{KeyRole, "key"},           {NameRole, "name"}, {KindRole, "kind"},
-            {DiameterRole, "diameter"}, {KRole, "k"},       {PressureRole, "pressure"},
-            {FlowRole, "flow"}};
+    return {{KeyRole, "key"},   {NameRole, "name"},
+            {KindRole, "kind"}, {DiameterRole, "diameter"},
+            {KRole, "k"},       {PressureRole, "pressure"},
+            {FlowRole, "flow"}, {SubtitleRole, "subtitle"}};
 }
 
 void IrrigationPresetListModel::update(const storage::LocalData& data) {

@@ -73,6 +73,9 @@ private:
     std::vector<Row> rows_;
 };
 
+// "{flow} GPM at {pressure} psi" for an outlet, "{kind}: {diameter} in, K {k}" for the others.
+QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset);
+
 // The saved irrigation components in the document's order.
 class IrrigationPresetListModel : public KeyedListModel {
     Q_OBJECT
@@ -88,6 +91,7 @@ public:
         KRole,
         PressureRole,
         FlowRole,
+        SubtitleRole,
     };
 
     struct Row {

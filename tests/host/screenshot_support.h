@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QString>
 #include <cstdio>
@@ -68,6 +69,21 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
         }
     }
     return nullptr;
+}
+
+// The start of a screenshot tool run as `tool <program dir> <output dir>`: the application's window
+// from the program's data folder in the Material style, shown and settled, with the output folder
+// made. Null (after a message) on a usage error or when the window cannot be created.
+inline QQuickWindow* startWindow(QQmlEngine& engine, int argc, char** argv, const char* tool,
+                                 QString& outDir) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <program dir> <output dir>\n", tool);
+        return nullptr;
+    }
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    outDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outDir);
+    return startHome(engine, argv[1]).window;
 }
 
 }  // namespace plotwright::screenshots

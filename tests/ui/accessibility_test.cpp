@@ -250,6 +250,7 @@ private:
                 }
             }
         }
+        checkIrrigationRun(check);
         QQuickItem* historyButton = findItem(home_, QStringLiteral("historyButton"));
         QVERIFY(historyButton != nullptr);
         QMetaObject::invokeMethod(historyButton, "clicked");
@@ -271,6 +272,55 @@ private:
         QMetaObject::invokeMethod(back, "clicked");
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTRY_VERIFY(home_->isVisible());
+        settle(100);
+    }
+
+    // The irrigation run screen with three parts (one offering a saved component) and a result,
+    // then Settings with the irrigation component database open and holding that component.
+    void checkIrrigationRun(const std::function<void(const QString&)>& check) {
+        QQuickItem* settingsPage = findItem(home_, QStringLiteral("page-Settings"));
+        QQuickItem* panel = findItem(settingsPage, QStringLiteral("irrigationSettings"));
+        QVERIFY(panel != nullptr);
+        auto* settings = panel->property("settings").value<QObject*>();
+        QString refused;
+        QMetaObject::invokeMethod(
+            settings, "saveIrrigationPreset", Q_RETURN_ARG(QString, refused),
+            Q_ARG(QString, QStringLiteral("1")),
+            Q_ARG(
+                QVariantMap,
+                (QVariantMap{{"name", "Tee"}, {"kind", "joint"}, {"diameter", 1.0}, {"k", 0.9}})));
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+
+        home_->setProperty("selectedIndex", 0);
+        auto* irrigation = qvariant_cast<QQuickItem*>(
+            findItem(home_, QStringLiteral("page-Irrigation"))->property("item"));
+        auto* workbench = irrigation->property("viewModel").value<QObject*>();
+        QMetaObject::invokeMethod(workbench, "loadCalculator", Q_ARG(int, 3));
+        settle(150);
+        auto* screen = qvariant_cast<QQuickItem*>(
+            findItem(irrigation, QStringLiteral("dedicatedScreen"))->property("item"));
+        QVERIFY(screen != nullptr);
+        auto* run = screen->property("viewModel").value<QObject*>();
+        QMetaObject::invokeMethod(run, "addPart");
+        QMetaObject::invokeMethod(run, "addPart");
+        QMetaObject::invokeMethod(run, "chooseType", Q_ARG(int, 1), Q_ARG(int, 1));
+        QMetaObject::invokeMethod(run, "loadComponent", Q_ARG(int, 1), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(run, "chooseType", Q_ARG(int, 2), Q_ARG(int, 2));
+        run->setProperty("flowText", QStringLiteral("20"));
+        QMetaObject::invokeMethod(run, "calculate");
+        QVERIFY(run->property("hasResult").toBool());
+        settle(150);
+        check(QStringLiteral("page Irrigation, a run of three parts with its worksheet"));
+
+        home_->setProperty("selectedIndex", destinationCount_ - 1);
+        panel->setProperty("expanded", true);
+        settle(150);
+        check(QStringLiteral("page Settings, irrigation components open"));
+        panel->setProperty("expanded", false);
+        QMetaObject::invokeMethod(settings, "deleteIrrigationPreset",
+                                  Q_RETURN_ARG(QString, refused),
+                                  Q_ARG(QString, QStringLiteral("1")));
+        QMetaObject::invokeMethod(workbench, "loadCalculator", Q_ARG(int, 0));
         settle(100);
     }
 

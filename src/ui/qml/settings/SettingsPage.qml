@@ -54,7 +54,12 @@ Item {
 
         // ---- Place of the material presets panel (MaterialSettings). ----
 
-        // ---- Place of the irrigation component presets panel (IrrigationSettings). ----
+        IrrigationSettings {
+            objectName: "irrigationSettings"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            settings: vm
+        }
 
         Text {
             objectName: "visibilityHeading"

@@ -1,0 +1,269 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Plotwright
+
+// The irrigation component database of the settings page: the saved components with their values,
+// the add/edit dialog and the delete confirmation. The rows come from the settings view model; the
+// dialog's texts live in an IrrigationComponentEditor while it is open.
+CollapsibleSection {
+    id: panel
+
+    required property SettingsViewModel settings
+    readonly property alias editor: editor
+    readonly property alias editDialog: editDialog
+    readonly property alias deleteDialog: deleteDialog
+
+    // Opens the add/edit dialog for the component under `key`, or for a new one when it is empty.
+    function edit(key: string) {
+        editor.edit(key);
+        editDialog.open();
+    }
+
+    function confirmDelete(key: string, name: string) {
+        deleteDialog.key = key;
+        deleteDialog.name = name;
+        deleteDialog.open();
+    }
+
+    title: "Irrigation component database"
+
+    component NumberField: OutlinedTextField {
+        Layout.fillWidth: true
+        labelBackground: Theme.surfaceContainerHigh
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        onAccepted: editDialog.save()
+    }
+
+    IrrigationComponentEditor {
+        id: editor
+    }
+
+    Row {
+        objectName: "irrigationInfo"
+        width: panel.width
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 8
+        bottomPadding: 8
+        spacing: 16
+        MaterialIcon {
+            name: "info"
+        }
+        Column {
+            width: panel.width - 32 - 40
+            spacing: 2
+            Text {
+                width: parent.width
+                text: "User-supplied values only"
+                font: Typography.bodyLarge
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+            }
+            BodyText {
+                width: parent.width
+                text: "Enter actual inside diameter and K, or rated outlet PSI and GPM. No manufacturer data is assumed."
+            }
+        }
+    }
+
+    Repeater {
+        model: panel.settings.irrigationComponents
+        delegate: T.AbstractButton {
+            id: row
+            required property int index
+            required property string key
+            required property string name
+            required property string subtitle
+
+            objectName: "irrigationComponent-" + index
+            width: panel.width
+            implicitHeight: 72
+            enabled: panel.settings.ready
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            text: name
+            Accessible.role: Accessible.Button
+            Accessible.name: name
+            Accessible.description: subtitle
+            onClicked: panel.edit(row.key)
+            Keys.onReturnPressed: event => {
+                if (!event.isAutoRepeat)
+                    row.clicked();
+            }
+            Keys.onEnterPressed: event => {
+                if (!event.isAutoRepeat)
+                    row.clicked();
+            }
+
+            background: Rectangle {
+                radius: 12
+                color: "transparent"
+                StateLayer {
+                    radius: 12
+                    color: Theme.onSurface
+                    hovered: row.hovered
+                    pressed: row.pressed
+                }
+            }
+            contentItem: Item {
+                Column {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.right: parent.right
+                    anchors.rightMargin: 64
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        objectName: "componentName"
+                        width: parent.width
+                        text: row.name
+                        font: Typography.bodyLarge
+                        color: row.enabled ? Theme.onSurface : Theme.disabledContent
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "componentSubtitle"
+                        width: parent.width
+                        text: row.subtitle
+                        font: Typography.bodyMedium
+                        color: row.enabled ? Theme.onSurfaceVariant : Theme.disabledContent
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            FocusRing {
+                shown: row.visualFocus
+                controlRadius: 12
+            }
+            IconButton {
+                objectName: "deleteComponent"
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "delete"
+                tooltip: "Delete " + row.name
+                onClicked: panel.confirmDelete(row.key, row.name)
+            }
+        }
+    }
+
+    TextButton {
+        objectName: "addIrrigationComponent"
+        x: 4
+        text: "Add irrigation component"
+        iconName: "add"
+        enabled: panel.settings.ready
+        onClicked: panel.edit("")
+    }
+
+    ModalDialog {
+        id: editDialog
+        objectName: "irrigationComponentDialog"
+        title: editor.title
+
+        function save() {
+            if (editor.save())
+                editDialog.accept();
+        }
+
+        onOpened: nameField.forceActiveFocus(Qt.TabFocusReason)
+
+        Flickable {
+            implicitWidth: 400
+            implicitHeight: Math.min(fields.implicitHeight, 420)
+            contentHeight: fields.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: fields
+                width: parent.width
+                spacing: 16
+
+                OutlinedTextField {
+                    id: nameField
+                    objectName: "componentNameField"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    label: "Component name / model"
+                    labelBackground: Theme.surfaceContainerHigh
+                    text: editor.name
+                    onTextChanged: editor.name = text
+                    onAccepted: editDialog.save()
+                }
+                DropDownField {
+                    objectName: "componentKind"
+                    Layout.fillWidth: true
+                    label: ""
+                    Accessible.name: "Component kind"
+                    model: editor.kindLabels
+                    selectedIndex: editor.kindIndex
+                    onChosen: index => editor.chooseKind(index)
+                }
+                // Each of the four values has a field of its own, so a kind change never moves
+                // text from one value to another.
+                NumberField {
+                    objectName: "pressure"
+                    visible: editor.outlet
+                    label: "Rated pressure (psi)"
+                    text: editor.pressureText
+                    onTextChanged: editor.pressureText = text
+                }
+                NumberField {
+                    objectName: "flow"
+                    visible: editor.outlet
+                    label: "Rated flow (GPM)"
+                    text: editor.flowText
+                    onTextChanged: editor.flowText = text
+                }
+                NumberField {
+                    objectName: "diameter"
+                    visible: !editor.outlet
+                    label: "Actual inside diameter (in)"
+                    text: editor.diameterText
+                    onTextChanged: editor.diameterText = text
+                }
+                NumberField {
+                    objectName: "k"
+                    visible: !editor.outlet
+                    label: "Loss coefficient K"
+                    text: editor.kText
+                    onTextChanged: editor.kText = text
+                }
+                ErrorText {
+                    objectName: "componentError"
+                    visible: editor.errorText.length > 0
+                    Layout.fillWidth: true
+                    text: editor.errorText
+                }
+            }
+        }
+        footer: DialogFooter {
+            confirmText: "Save"
+            cancelButton.objectName: "componentCancel"
+            confirmButton.objectName: "componentSave"
+            onCancelled: editDialog.reject()
+            onConfirmed: editDialog.save()
+        }
+    }
+
+    ModalDialog {
+        id: deleteDialog
+        objectName: "deleteComponentDialog"
+
+        property string key
+        property string name
+
+        title: "Delete " + name + "?"
+        footer: DialogFooter {
+            confirmText: "Delete"
+            confirmEnabled: panel.settings.ready
+            cancelButton.objectName: "deleteComponentCancel"
+            confirmButton.objectName: "deleteComponentConfirm"
+            onCancelled: deleteDialog.reject()
+            onConfirmed: deleteDialog.accept()
+        }
+        onAccepted: panel.settings.deleteIrrigationPreset(key)
+    }
+}
