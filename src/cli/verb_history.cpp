@@ -11,9 +11,6 @@
 namespace plotwright::cli {
 namespace {
 
-// Neither the main file nor the backup could be read.
-constexpr int exitDataUnreadable = 1;
-
 std::string localSecondText(storage::Instant when) {
     const auto t = storage::toLocalDateTime(when);
     char buffer[64];
@@ -51,6 +48,23 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+std::optional<storage::LocalData> readLocalData(const std::string& verb, std::ostream& err) {
+    // Only reads: the store's read() never renames, writes or creates anything.
+    storage::LocalStore::Snapshot snapshot;
+    try {
+        auto store = storage::LocalStore::openForApp();
+        snapshot = store->read();
+    } catch (const std::exception& e) {
+        err << "plotwright-calc " << verb << ": Local storage unavailable: " << e.what() << "\n";
+        return std::nullopt;
+    }
+    if (snapshot.fromBackup) {
+        err << "plotwright-calc " << verb << ": the main file could not be read ("
+            << snapshot.activeError.value_or("unknown error") << "); showing the backup copy.\n";
+    }
+    return snapshot.data;
+}
+
 int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool json = FlagReader::takeSwitch(args, "--json");
@@ -62,20 +76,11 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
         throw UsageError("--json and --csv cannot be combined");
     }
 
-    // Only reads: the store's read() never renames, writes or creates anything.
-    storage::LocalStore::Snapshot snapshot;
-    try {
-        auto store = storage::LocalStore::openForApp();
-        snapshot = store->read();
-    } catch (const std::exception& e) {
-        err << "plotwright-calc history: Local storage unavailable: " << e.what() << "\n";
+    const auto data = readLocalData("history", err);
+    if (!data) {
         return exitDataUnreadable;
     }
-    if (snapshot.fromBackup) {
-        err << "plotwright-calc history: the main file could not be read ("
-            << snapshot.activeError.value_or("unknown error") << "); showing the backup copy.\n";
-    }
-    const auto& history = snapshot.data.history();
+    const auto& history = data->history();
 
     if (json) {
         auto entries = nlohmann::ordered_json::array();
