@@ -63,8 +63,8 @@ public:
     // The keys of the fields the current method shows, in display order.
     QStringList shownFields() const;
     FormFieldsModel* fields() { return &fields_; }
-    QString fieldText(const QString& key) const;
-    void setFieldText(const QString& key, const QString& text);
+    Q_INVOKABLE QString fieldText(const QString& key) const;
+    Q_INVOKABLE void setFieldText(const QString& key, const QString& text);
     bool ready() const;
     bool wholePackages() const { return wholePackages_; }
     void setWholePackages(bool on);
