@@ -17,10 +17,15 @@ ModalDialog {
     title: viewModel.dialogTitle(materialKey)
     acceptText: "Save"
 
+    // The field of the preset value at `position` in valueLabels.
+    function valueField(position: int): OutlinedTextField {
+        return values.itemAt(position) as OutlinedTextField;
+    }
+
     function save() {
         const texts = [];
         for (let i = 0; i < values.count; ++i)
-            texts.push((values.itemAt(i) as OutlinedTextField).text);
+            texts.push(dialog.valueField(i).text);
         dialog.errorText = dialog.viewModel.save(dialog.materialKey, nameField.text, texts);
         if (dialog.errorText.length === 0)
             dialog.close();
@@ -34,7 +39,7 @@ ModalDialog {
 
     Component.onCompleted: open()
     // A built-in material's name cannot change: typing starts in the first figure.
-    onOpened: (nameField.readOnly ? values.itemAt(0) as OutlinedTextField : nameField).forceActiveFocus()
+    onOpened: (nameField.readOnly ? dialog.valueField(0) : nameField).forceActiveFocus()
     onClosed: Qt.callLater(dialog.destroy)
 
     ColumnLayout {
