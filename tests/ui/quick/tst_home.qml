@@ -248,17 +248,19 @@ TestCase {
     function test_dedicatedEntriesShowTheirPage() {
         const home = loadedHome();
         const cases = [
-            { index: 0, title: "Irrigation", entry: "Multi-part pipe, joint & riser run" },
-            { index: 1, title: "Landscape Design", entry: "Material quantity, weight & cost" }
+            { index: 0, title: "Irrigation", entry: "Multi-part pipe, joint & riser run",
+              heading: "dedicatedScreenTitle", text: "Multi-part pipe, joint & riser run" },
+            { index: 1, title: "Landscape Design", entry: "Material quantity, weight & cost",
+              heading: "materialHeading", text: "Material quantity, weight & price" }
         ];
         for (const entry of cases) {
             navigate(home, entry.index);
             const workbench = page(home, entry.title);
             const picker = findChild(workbench, "calculatorPicker");
             choose(picker, picker.model.indexOf(entry.entry));
-            tryVerify(() => findChild(workbench, "dedicatedScreenTitle") !== null);
-            const title = findChild(workbench, "dedicatedScreenTitle");
-            compare(title.text, entry.entry);
+            tryVerify(() => findChild(workbench, entry.heading) !== null);
+            const title = findChild(workbench, entry.heading);
+            compare(title.text, entry.text);
             verify(title.visible && title.width > 0 && title.height > 0);
             verify(!findChild(workbench, "form").visible);
         }
