@@ -45,6 +45,14 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QStringList qsList(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const auto& line : lines) {
+        texts.append(qs(line));
+    }
+    return texts;
+}
+
 std::string orText(const std::optional<double>& value, int digits, const char* absent) {
     return value ? fixedText(*value, digits) : absent;
 }
@@ -152,16 +160,11 @@ QString MaterialEstimateWorkbenchViewModel::estimateTitle() const {
 }
 
 QString MaterialEstimateWorkbenchViewModel::areaLine() const {
-    if (!shown_) {
-        return {};
-    }
-    const auto card = calculators::materialEstimateCard(shown_->estimate, shown_->packageSummary);
-    return card.area ? qs(*card.area) : QString();
+    return shown_ && shown_->card.area ? qs(*shown_->card.area) : QString();
 }
 
 QString MaterialEstimateWorkbenchViewModel::volumeLine() const {
-    return shown_ ? qs(calculators::materialEstimateCard(shown_->estimate, std::nullopt).volume)
-                  : QString();
+    return shown_ ? qs(shown_->card.volume) : QString();
 }
 
 QString MaterialEstimateWorkbenchViewModel::wasteLine() const {
@@ -169,25 +172,11 @@ QString MaterialEstimateWorkbenchViewModel::wasteLine() const {
 }
 
 QStringList MaterialEstimateWorkbenchViewModel::figureLines() const {
-    QStringList lines;
-    if (shown_) {
-        for (const auto& line :
-             calculators::materialEstimateCard(shown_->estimate, shown_->packageSummary).figures) {
-            lines.append(qs(line));
-        }
-    }
-    return lines;
+    return shown_ ? qsList(shown_->card.figures) : QStringList();
 }
 
 QStringList MaterialEstimateWorkbenchViewModel::steps() const {
-    QStringList lines;
-    if (shown_) {
-        for (const auto& line :
-             calculators::materialEstimateCard(shown_->estimate, shown_->packageSummary).steps) {
-            lines.append(qs(line));
-        }
-    }
-    return lines;
+    return shown_ ? qsList(shown_->card.steps) : QStringList();
 }
 
 QString MaterialEstimateWorkbenchViewModel::assumptions() {
@@ -291,7 +280,7 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
         throw ArgumentError("Waste allowance cannot be negative.", "waste");
     }
 
-    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt};
+    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt, {}};
     std::optional<calculators::PackageFigures> figures;
     if (wholePackages_) {
         const storage::LocalData data = currentData();
@@ -317,6 +306,7 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
         shown.wasteLine = line;
     }
 
+    shown.card = calculators::materialEstimateCard(estimate, shown.packageSummary);
     const std::string volume = fixedText(estimate.volume.value(), 3);
     std::optional<double> weight;
     if (estimate.weight) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calculators/material_estimate.h"
+#include "calculators/material_estimate_text.h"
 #include "storage/material_names.h"
 #include "storage/material_preset.h"
 #include "storage/recorded_calculation.h"
@@ -114,6 +115,7 @@ private:
         calculators::MaterialEstimate estimate;
         std::optional<std::string> packageSummary;
         std::optional<std::string> wasteLine;
+        calculators::MaterialEstimateCard card;
     };
 
     storage::LocalData currentData() const;

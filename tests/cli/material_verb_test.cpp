@@ -1,10 +1,9 @@
 #include <stdlib.h>
 
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
+#include "cli/cli_run.h"
 #include "storage/local_store.h"
 #include "storage/storage_test_support.h"
 
@@ -13,24 +12,15 @@ namespace {
 
 using namespace testing;
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
 // `material --material KEY` takes the stored preset of that material, read-only.
 class MaterialVerbWithStoredPreset : public ::testing::Test {
 protected:
     void SetUp() override { setenv("XDG_DATA_HOME", root.path().c_str(), 1); }
     void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 
-    CliRun run(std::vector<std::string> args) {
+    static cli::testing::Run run(std::vector<std::string> args) {
         args.insert(args.begin(), "material");
-        std::ostringstream out;
-        std::ostringstream err;
-        int code = cli::runCli(args, out, err);
-        return {code, out.str(), err.str()};
+        return cli::testing::run(args);
     }
 
     void saveRedLava() {
