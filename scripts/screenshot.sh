@@ -30,3 +30,9 @@ rm -rf "${data:?}"/*
 XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
     xvfb-run -a -s '-screen 0 1400x900x24' \
     "$build/bin/plotwright-irrigation-screenshots" "$build/bin" "$out"
+# The material estimate screen (each method, packages, the snackbar) and the material database
+# (expanded, the edit dialog of a built-in and of a custom material).
+rm -rf "${data:?}"/*
+XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+    xvfb-run -a -s '-screen 0 1400x900x24' \
+    "$build/bin/plotwright-material-screenshots" "$build/bin" "$out"

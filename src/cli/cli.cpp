@@ -20,7 +20,8 @@ constexpr std::array verbs = {
          "material (--rectangle LENGTH_ft WIDTH_ft DEPTH_in | --area AREA_ft² DEPTH_in | "
          "--volume VOLUME_yd³) [--price USD_per_yd³] [--weight lb_per_yd³] "
          "[--package-volume ft³_per_package | --package-coverage ft²_per_package] "
-         "[--package-weight lb_per_package] [--package-price USD_per_package] [--json]",
+         "[--package-weight lb_per_package] [--package-price USD_per_package] "
+         "[--material KEY [--whole-packages [--use-coverage]]] [--json]",
          verbMaterial},
     Verb{"history", "history [--json | --csv]", verbHistory},
 };

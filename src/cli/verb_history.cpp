@@ -47,6 +47,29 @@ std::string joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+std::optional<storage::LocalData> readLocalData(const std::string& verb, std::ostream& err) {
+    // Only reads: the store's read() never renames, writes or creates anything.
+    storage::LocalStore::Snapshot snapshot;
+    std::unique_ptr<storage::LocalStore> store;
+    try {
+        store = storage::LocalStore::openForApp();
+        snapshot = store->read();
+    } catch (const std::exception& e) {
+        err << "plotwright-calc " << verb << ": " << storage::unavailablePrefix
+            << storage::asSentence(e.what()) << "\n";
+        // Messages name files alone; the folder they are in, once.
+        if (store) {
+            err << "Data folder: " << store->directory().string() << "\n";
+        }
+        return std::nullopt;
+    }
+    if (snapshot.fromBackup) {
+        err << "plotwright-calc " << verb << ": the main file could not be read ("
+            << snapshot.activeError.value_or("unknown error") << "); showing the backup copy.\n";
+    }
+    return snapshot.data;
+}
+
 int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool json = FlagReader::takeSwitch(args, "--json");
@@ -58,26 +81,11 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
         throw UsageError("--json and --csv cannot be combined");
     }
 
-    // Only reads: the store's read() never renames, writes or creates anything.
-    storage::LocalStore::Snapshot snapshot;
-    std::unique_ptr<storage::LocalStore> store;
-    try {
-        store = storage::LocalStore::openForApp();
-        snapshot = store->read();
-    } catch (const std::exception& e) {
-        err << "plotwright-calc history: " << storage::unavailablePrefix
-            << storage::asSentence(e.what()) << "\n";
-        // Messages name files alone; the folder they are in, once.
-        if (store) {
-            err << "Data folder: " << store->directory().string() << "\n";
-        }
+    const auto data = readLocalData("history", err);
+    if (!data) {
         return exitDataUnreadable;
     }
-    if (snapshot.fromBackup) {
-        err << "plotwright-calc history: the main file could not be read ("
-            << snapshot.activeError.value_or("unknown error") << "); showing the backup copy.\n";
-    }
-    const auto& history = snapshot.data.history();
+    const auto& history = data->history();
 
     if (json) {
         // Entry by entry: the output is never held whole beside the document.

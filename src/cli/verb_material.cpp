@@ -5,17 +5,18 @@
 #include <nlohmann/json.hpp>
 
 #include "calculators/material_estimate.h"
+#include "calculators/material_estimate_text.h"
 #include "cli/verbs.h"
 #include "core/errors.h"
 #include "core/json_text.h"
 #include "core/number_text.h"
+#include "storage/material_names.h"
 
 namespace plotwright::cli {
 
 using calculators::MaterialEstimate;
 using calculators::PackageCount;
 using calculators::PackageFigures;
-using core::fixedText;
 using core::Quantity;
 using core::Unit;
 using Json = nlohmann::ordered_json;
@@ -56,53 +57,31 @@ std::optional<double> takeNumber(std::vector<std::string>& args, const std::stri
     return values ? std::optional<double>((*values)[0]) : std::nullopt;
 }
 
-std::string orNotEntered(const std::optional<double>& value, int digits) {
-    return value ? fixedText(*value, digits) : "(not entered)";
-}
-
 Json optionalJson(const std::optional<double>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
 // The estimate card of the material screen, as text.
-void printEstimate(const MaterialEstimate& e, const std::optional<PackageCount>& packages,
-                   std::ostream& out) {
-    out << "Material estimate\n";
-    if (e.area) {
-        out << "Area: " << fixedText(e.area->value(), 2) << " ft²\n";
+void printEstimate(const std::string& title, const MaterialEstimate& e,
+                   const std::optional<PackageCount>& packages, std::ostream& out) {
+    const auto card = calculators::materialEstimateCard(
+        e, packages ? std::optional(packages->summary) : std::nullopt);
+    out << title << "\n";
+    if (card.area) {
+        out << *card.area << "\n";
     }
-    const std::string volume = fixedText(e.volume.value(), 3);
-    out << "Volume: " << volume << " yd³\n";
+    out << card.volume << "\n";
+    for (const auto& line : card.figures) {
+        out << line << "\n";
+    }
     if (packages) {
-        out << packages->summary << "\n" << calculators::packageCountNote << "\n";
         return;
     }
-    out << "Estimated weight: ";
-    if (e.weight) {
-        out << fixedText(e.weight->value(), 1) << " lb\n";
-    } else {
-        out << "not entered\n";
-    }
-    out << "Estimated material cost: ";
-    if (e.cost) {
-        out << "$" << fixedText(*e.cost, 2) << "\n";
-    } else {
-        out << "not entered\n";
-    }
     out << "\nFormula and steps:\n";
-    if (e.area && e.depth) {
-        out << "  Volume = " << fixedText(e.area->value(), 2) << " ft² × "
-            << fixedText(e.depth->to(Unit::foot).value(), 4) << " ft ÷ 27 = " << volume
-            << " yd³.\n";
+    for (const auto& step : card.steps) {
+        out << "  " << step << "\n";
     }
-    out << "  Weight = " << volume << " yd³ × " << orNotEntered(e.poundsPerCubicYard, 2)
-        << " lb/yd³.\n"
-        << "  Cost = " << volume << " yd³ × " << orNotEntered(e.pricePerCubicYard, 2)
-        << " $/yd³.\n\n"
-        << "Assumptions / limitations:\n"
-        << "  Weight is your field estimate per cubic yard, not a measured density or "
-           "material-type lookup. Cost excludes taxes, delivery, waste/overage, compaction and "
-           "bag yields.\n";
+    out << "\nAssumptions / limitations:\n  " << calculators::materialAssumptions << "\n";
 }
 
 Json estimateJson(const MaterialEstimate& e, const std::optional<PackageCount>& packages) {
@@ -125,35 +104,81 @@ Json estimateJson(const MaterialEstimate& e, const std::optional<PackageCount>& 
 int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool json = FlagReader::takeSwitch(args, "--json");
+    const auto materialKey = FlagReader::takeValue(args, "--material");
+    const bool wholePackages = FlagReader::takeSwitch(args, "--whole-packages");
+    const bool useCoverage = FlagReader::takeSwitch(args, "--use-coverage");
     // Read in the order the material screen reads its fields.
     auto price = takeNumber(args, "--price", "price per cubic yard");
     auto pounds = takeNumber(args, "--weight", "estimated pounds per cubic yard");
     auto rectangle = takeNumbers(args, "--rectangle", {"length", "width", "depth"});
     auto area = takeNumbers(args, "--area", {"area", "depth"});
     auto volume = takeNumber(args, "--volume", "volume");
-    PackageFigures package{takeNumber(args, "--package-weight", "package weight"),
-                           takeNumber(args, "--package-volume", "package volume"),
-                           takeNumber(args, "--package-coverage", "package coverage"),
-                           takeNumber(args, "--package-price", "package price")};
+    PackageFigures given{takeNumber(args, "--package-weight", "package weight"),
+                         takeNumber(args, "--package-volume", "package volume"),
+                         takeNumber(args, "--package-coverage", "package coverage"),
+                         takeNumber(args, "--package-price", "package price")};
     if (!args.empty()) {
         throw UsageError("unexpected argument \"" + args[0] + "\"");
     }
     if (rectangle.has_value() + area.has_value() + volume.has_value() != 1) {
         throw UsageError("give exactly one of --rectangle, --area and --volume");
     }
-    if (package.packageVolume && package.packageCoverage) {
+    if (given.packageVolume && given.packageCoverage) {
         throw UsageError("give --package-volume or --package-coverage, not both");
     }
-    const bool packageMode = package.packageVolume || package.packageCoverage;
-    if (!packageMode && (package.packageWeight || package.packagePrice)) {
+    const bool packageMode = wholePackages || given.packageVolume || given.packageCoverage;
+    if (wholePackages && !materialKey) {
+        throw UsageError("--whole-packages needs --material");
+    }
+    if (useCoverage && (!wholePackages || given.packageVolume)) {
+        throw UsageError("--use-coverage goes with --whole-packages, not with --package-volume");
+    }
+    if (!packageMode && (given.packageWeight || given.packagePrice)) {
         throw UsageError(
-            "--package-weight and --package-price need --package-volume or --package-coverage");
+            "--package-weight and --package-price need --package-volume, --package-coverage or "
+            "--whole-packages");
+    }
+
+    // A stored material stands in, as on the screen, for every figure not given here.
+    std::string title = "Material estimate";
+    std::optional<PackageFigures> package;
+    if (packageMode) {
+        package = given;
+    }
+    if (materialKey) {
+        const auto data = readLocalData("material", err);
+        if (!data) {
+            return exitDataUnreadable;
+        }
+        const auto label = storage::materialName(storage::materialNames(*data), *materialKey);
+        if (!label) {
+            throw UsageError("no material \"" + *materialKey + "\" in the local data");
+        }
+        title = *label + " estimate";
+        if (const auto* preset = data->materialPresets().find(*materialKey)) {
+            price = price ? price : preset->pricePerCubicYard;
+            pounds = pounds ? pounds : preset->poundsPerCubicYard;
+            if (packageMode) {
+                const auto stored = storage::packageFigures(*preset);
+                package->packageWeight =
+                    given.packageWeight ? given.packageWeight : stored.packageWeight;
+                package->packagePrice =
+                    given.packagePrice ? given.packagePrice : stored.packagePrice;
+                if (!given.packageVolume && !given.packageCoverage) {
+                    package->packageVolume = stored.packageVolume;
+                    package->packageCoverage = stored.packageCoverage;
+                }
+            }
+        } else if (wholePackages) {
+            package.reset();  // no preset: the count reports the missing package size
+        }
     }
 
     try {
-        // The package figures stand in for a stored preset, which never holds a negative amount.
-        for (const auto& value : {package.packageWeight, package.packageVolume,
-                                  package.packageCoverage, package.packagePrice}) {
+        // Figures from the command line stand in for a stored preset, which never holds a
+        // negative amount.
+        for (const auto& value : {given.packageWeight, given.packageVolume, given.packageCoverage,
+                                  given.packagePrice}) {
             if (value && *value < 0) {
                 throw core::ArgumentError("Preset amounts must be finite and nonnegative.");
             }
@@ -167,12 +192,13 @@ int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std:
                       : M::fromVolume(Quantity(*volume, Unit::cubicYard), price, pounds);
         std::optional<PackageCount> packages;
         if (packageMode) {
-            packages = M::packageCount(estimate, package, package.packageCoverage.has_value());
+            packages = M::packageCount(estimate, package,
+                                       useCoverage || given.packageCoverage.has_value());
         }
         if (json) {
             out << core::writeJson(estimateJson(estimate, packages)) << "\n";
         } else {
-            printEstimate(estimate, packages, out);
+            printEstimate(title, estimate, packages, out);
         }
     } catch (const core::ArgumentError& e) {
         err << e.what() << "\n";

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "calculators/material_estimate.h"
-
 namespace plotwright::storage {
 
 MaterialNames materialNames(const LocalData& data) {
@@ -20,6 +18,20 @@ MaterialNames materialNames(const LocalData& data) {
         names.emplace_back(key, key.starts_with(prefix) ? key.substr(prefix.size()) : key);
     }
     return names;
+}
+
+std::optional<std::string> materialName(const MaterialNames& names, std::string_view key) {
+    for (const auto& [name_key, name] : names) {
+        if (name_key == key) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+calculators::PackageFigures packageFigures(const MaterialPreset& preset) {
+    return {preset.packageWeight, preset.packageVolume, preset.packageCoverage,
+            preset.packagePrice};
 }
 
 }  // namespace plotwright::storage

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calculators/material_estimate.h"
 #include "storage/local_data.h"
 
 namespace plotwright::storage {
@@ -15,5 +18,11 @@ inline constexpr const char* customMaterialPrefix = "custom:";
 // "custom:" prefix.
 using MaterialNames = std::vector<std::pair<std::string, std::string>>;
 MaterialNames materialNames(const LocalData& data);
+
+// The display name under `key`; nullopt when no material has that key.
+std::optional<std::string> materialName(const MaterialNames& names, std::string_view key);
+
+// The package figures of a stored preset, as the package count reads them.
+calculators::PackageFigures packageFigures(const MaterialPreset& preset);
 
 }  // namespace plotwright::storage

@@ -3,23 +3,145 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
 
+#include "calculators/material_estimate.h"
+#include "calculators/material_estimate_text.h"
+#include "storage/material_names.h"
+#include "storage/material_preset.h"
+#include "storage/recorded_calculation.h"
 #include "ui/dedicated_screen.h"
+#include "ui/form_fields_model.h"
+#include "ui/local_data_model.h"
 
 namespace plotwright::ui {
 
-// The material estimate: volume, weight, cost or whole packages of one material.
-class MaterialEstimateWorkbenchViewModel : public QObject {
+// The material estimate: volume, weight and cost of one material from the user's own per-yard
+// figures, or a count of whole packages from its stored preset. The price and weight fields
+// follow the selected material's preset; the QML view only lays this out.
+class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QStringList materialNames READ materialNames NOTIFY materialsChanged)
+    Q_PROPERTY(int materialIndex READ materialIndex NOTIFY materialChanged)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY materialChanged)
+    Q_PROPERTY(QStringList modeNames READ modeNames CONSTANT)
+    Q_PROPERTY(int modeIndex READ modeIndex NOTIFY modeChanged)
+    Q_PROPERTY(QStringList shownFields READ shownFields NOTIFY modeChanged)
+    Q_PROPERTY(plotwright::ui::FormFieldsModel* fields READ fields CONSTANT)
+    Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
+    Q_PROPERTY(bool wholePackages READ wholePackages WRITE setWholePackages NOTIFY packagesChanged)
+    Q_PROPERTY(bool useCoverage READ useCoverage WRITE setUseCoverage NOTIFY packagesChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(bool hasEstimate READ hasEstimate NOTIFY outcomeChanged)
+    Q_PROPERTY(QString estimateTitle READ estimateTitle NOTIFY outcomeChanged)
+    Q_PROPERTY(QString areaLine READ areaLine NOTIFY outcomeChanged)
+    Q_PROPERTY(QString volumeLine READ volumeLine NOTIFY outcomeChanged)
+    Q_PROPERTY(QString wasteLine READ wasteLine NOTIFY outcomeChanged)
+    Q_PROPERTY(bool packageMode READ packageMode NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList figureLines READ figureLines NOTIFY outcomeChanged)
+    Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
+    Q_PROPERTY(QString assumptions READ assumptions CONSTANT)
 
 public:
-    explicit MaterialEstimateWorkbenchViewModel(QObject* parent = nullptr) : QObject(parent) {}
+    enum class MeasureMode { rectangle, areaDepth, volume };
+
+    // The rows of `fields`, by key: length, width, area, depth, volume, price, weight, waste.
+    explicit MaterialEstimateWorkbenchViewModel(QObject* parent = nullptr);
 
     static QString title() {
         return dedicatedScreenTitle(calculators::DedicatedScreen::materialEstimate);
     }
+    QStringList materialNames() const;
+    int materialIndex() const;
+    QString selectedKey() const { return QString::fromStdString(selectedKey_); }
+    static QStringList modeNames();
+    int modeIndex() const { return static_cast<int>(mode_); }
+    MeasureMode mode() const { return mode_; }
+    // The keys of the fields the current method shows, in display order.
+    QStringList shownFields() const;
+    FormFieldsModel* fields() { return &fields_; }
+    Q_INVOKABLE QString fieldText(const QString& key) const;
+    Q_INVOKABLE void setFieldText(const QString& key, const QString& text);
+    bool ready() const;
+    bool wholePackages() const { return wholePackages_; }
+    void setWholePackages(bool on);
+    bool useCoverage() const { return useCoverage_; }
+    void setUseCoverage(bool on);
+
+    QString errorText() const { return error_ ? *error_ : QString(); }
+    bool hasEstimate() const { return shown_.has_value(); }
+    QString estimateTitle() const;
+    // Empty when the estimate has no area.
+    QString areaLine() const;
+    QString volumeLine() const;
+    // "With {p}% waste: …" when a waste allowance was entered; otherwise empty.
+    QString wasteLine() const;
+    bool packageMode() const { return shown_ && shown_->packageSummary.has_value(); }
+    // The package summary and its note, or the weight and cost lines.
+    QStringList figureLines() const;
+    // The lines under "Formula and steps"; none in package mode.
+    QStringList steps() const;
+    static QString assumptions();
+    // The shown card as plain text, for handing on; empty without an estimate.
+    QString estimateText() const;
+
+    Q_INVOKABLE void chooseMaterial(int position);
+    Q_INVOKABLE void chooseMode(int position);
+    Q_INVOKABLE void calculate();
+    Q_INVOKABLE void savePreset();
+    // Puts estimateText() on the clipboard.
+    Q_INVOKABLE void copyEstimate();
+
+signals:
+    void materialsChanged();
+    void materialChanged();
+    void modeChanged();
+    void storageChanged();
+    void packagesChanged();
+    void outcomeChanged();
+    // A transient message for the snackbar.
+    void notice(const QString& message);
+
+protected:
+    void controllerAttached() override;
+
+private:
+    struct Shown {
+        QString title;
+        calculators::MaterialEstimate estimate;
+        std::optional<std::string> packageSummary;
+        std::optional<std::string> wasteLine;
+        calculators::MaterialEstimateCard card;
+    };
+
+    storage::LocalData currentData() const;
+    std::string label() const;
+    std::string text(const char* key) const;
+    std::optional<double> readOptional(const char* key, const char* name) const;
+    double readRequired(const char* key, const char* name) const;
+    Shown estimate(storage::RecordedCalculation& record) const;
+    // The refresh after the shared data changed; `force` refills even when the stored preset
+    // looks the same (it was just stored anew).
+    void refresh(bool force);
+    void applyPreset();
+    void clearShown();
+    void setError(std::optional<QString> error);
+
+    storage::MaterialNames names_;
+    MeasureMode mode_ = MeasureMode::rectangle;
+    std::string selectedKey_ = "gravel";
+    std::optional<storage::MaterialPreset> appliedPreset_;
+    std::optional<std::string> appliedKey_;
+    bool wholePackages_ = false;
+    bool useCoverage_ = false;
+    std::optional<Shown> shown_;
+    std::optional<QString> error_;
+    FormFieldsModel fields_;
+    bool fillingFields_ = false;
 };
 
 }  // namespace plotwright::ui

@@ -181,6 +181,16 @@ private slots:
         QVERIFY(landscape != nullptr);
         QMetaObject::invokeMethod(landscape, "clicked");
         QTRY_VERIFY(local->property("historyCount").toInt() > 0);
+        // A custom material, so that the material database shows a row with a delete button.
+        auto* materials = findItem(home_, QStringLiteral("materialSettings"))
+                              ->property("viewModel")
+                              .value<QObject*>();
+        QVERIFY(materials != nullptr);
+        QString saved;
+        QMetaObject::invokeMethod(materials, "save", Q_RETURN_ARG(QString, saved),
+                                  Q_ARG(QString, QString()), Q_ARG(QString, "Red lava"),
+                                  Q_ARG(QStringList, QStringList(6, QString())));
+        QCOMPARE(saved, QString());
     }
 
     void cleanupTestCase() {
@@ -236,6 +246,9 @@ private:
                                      ? sections[index].toMap().value("title").toString()
                                      : QStringLiteral("Settings");
             check(QStringLiteral("page ") + name);
+            if (name == QLatin1String("Landscape Design")) {
+                checkMaterialEstimate(check);
+            }
             if (index == destinationCount_ - 1) {
                 // Settings again with every collapsible group open.
                 QList<QQuickItem*> groups;
@@ -321,6 +334,38 @@ private:
                                   Q_RETURN_ARG(QString, refused),
                                   Q_ARG(QString, QStringLiteral("1")));
         QMetaObject::invokeMethod(workbench, "loadCalculator", Q_ARG(int, 0));
+        settle(100);
+    }
+
+    // The Landscape workbench's material estimate with whole packages and a result card, then
+    // back to the form the other checks expect.
+    void checkMaterialEstimate(const std::function<void(const QString&)>& check) {
+        QQuickItem* landscape = findItem(home_, QStringLiteral("page-Landscape Design"))
+                                    ->property("item")
+                                    .value<QQuickItem*>();
+        auto* workbench = landscape->property("viewModel").value<QObject*>();
+        const QStringList titles = workbench->property("visibleTitles").toStringList();
+        QMetaObject::invokeMethod(
+            workbench, "choosePickerEntry",
+            Q_ARG(int, static_cast<int>(titles.indexOf("Material quantity, weight & cost"))));
+        settle(150);
+        QQuickItem* page = findItem(landscape, QStringLiteral("dedicatedScreen"))
+                               ->property("item")
+                               .value<QQuickItem*>();
+        QVERIFY(page != nullptr);
+        auto* estimate = page->property("viewModel").value<QObject*>();
+        estimate->setProperty("wholePackages", true);
+        QMetaObject::invokeMethod(estimate, "setFieldText", Q_ARG(QString, "waste"),
+                                  Q_ARG(QString, "10"));
+        QMetaObject::invokeMethod(estimate, "calculate");
+        settle(100);
+        check(QStringLiteral("page Landscape Design, material estimate (error)"));
+        estimate->setProperty("wholePackages", false);
+        QMetaObject::invokeMethod(estimate, "calculate");
+        QVERIFY(estimate->property("hasEstimate").toBool());
+        settle(100);
+        check(QStringLiteral("page Landscape Design, material estimate"));
+        QMetaObject::invokeMethod(workbench, "choosePickerEntry", Q_ARG(int, 0));
         settle(100);
     }
 

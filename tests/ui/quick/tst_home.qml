@@ -251,7 +251,7 @@ TestCase {
             { index: 0, title: "Irrigation", entry: "Multi-part pipe, joint & riser run",
                 heading: "irrigationHeading", text: "Multi-part irrigation run" },
             { index: 1, title: "Landscape Design", entry: "Material quantity, weight & cost",
-                heading: "dedicatedScreenTitle", text: "Material quantity, weight & cost" }
+                heading: "materialHeading", text: "Material quantity, weight & price" }
         ];
         for (const entry of cases) {
             navigate(home, entry.index);

@@ -3,7 +3,8 @@ import QtQuick.Templates as T
 import Plotwright
 
 // Material 3 outlined text field: 56 px, 4 px corners, a label that floats onto the border when
-// the field has focus or text, suffix text, and room for trailing controls.
+// the field has focus or text, suffix text (shown with the floating label), and room for trailing
+// controls.
 T.TextField {
     id: control
 
@@ -33,9 +34,11 @@ T.TextField {
     Accessible.role: Accessible.EditableText
     Accessible.name: label
 
+    // As in Material 3, the suffix shows once the label has floated away, so a long resting label
+    // never runs into it in a narrow field.
     Text {
         id: suffixText
-        visible: control.suffix.length > 0
+        visible: control.suffix.length > 0 && control.floating
         text: control.suffix
         font: Typography.bodyLarge
         color: Theme.onSurfaceVariant

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Plotwright
 
-// The material estimate shown by the workbench for its dedicated entry.
+// The material estimate shown by the workbench for its dedicated entry; all logic is in
+// MaterialEstimateWorkbenchViewModel.
 ColumnLayout {
     id: page
 
@@ -14,13 +15,249 @@ ColumnLayout {
     MaterialEstimateWorkbenchViewModel {
         id: vm
     }
+    Connections {
+        target: vm
+        function onNotice(message: string) {
+            snackbar.show(message);
+        }
+    }
 
     Text {
-        objectName: "dedicatedScreenTitle"
+        objectName: "materialHeading"
         Layout.fillWidth: true
-        text: vm.title
-        font: Typography.titleMedium
+        text: "Material quantity, weight & price"
+        font.family: Typography.family
+        font.pixelSize: 22
+        font.weight: Font.DemiBold
         color: Theme.onSurface
         wrapMode: Text.Wrap
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    BodyText {
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        text: "Choose a generic material, enter dimensions, and optionally enter your own estimated weight and price for ONE cubic yard."
+    }
+
+    DropDownField {
+        objectName: "materialDropDown"
+        Layout.fillWidth: true
+        Layout.topMargin: 20
+        label: "Material"
+        model: vm.materialNames
+        selectedIndex: vm.materialIndex
+        onChosen: position => vm.chooseMaterial(position)
+    }
+    DropDownField {
+        objectName: "methodDropDown"
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        label: "Measurement method"
+        model: vm.modeNames
+        selectedIndex: vm.modeIndex
+        onChosen: position => vm.chooseMode(position)
+    }
+
+    // 200 px fields, wrapping as the width requires; each keeps its text while hidden.
+    Flow {
+        objectName: "materialFields"
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        spacing: 12
+
+        Repeater {
+            model: vm.fields
+            delegate: OutlinedTextField {
+                required property var model
+
+                objectName: "materialField-" + model.key
+                visible: vm.shownFields.indexOf(model.key) >= 0
+                width: 200
+                label: model.label
+                suffix: model.unit
+                text: model.text
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                onTextChanged: model.text = text
+                onAccepted: vm.calculate()
+            }
+        }
+    }
+
+    OutlinedButton {
+        objectName: "savePresetButton"
+        Layout.topMargin: 16
+        text: "Save this material price / weight preset"
+        iconName: "bookmark"
+        enabled: vm.ready
+        onClicked: vm.savePreset()
+    }
+    BodyText {
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        text: "Leave price or weight blank if unknown; the app will not invent a weight based on the material type."
+    }
+
+    component SwitchRow: RowLayout {
+        id: row
+        property string label
+        property bool checked
+        signal flipped(bool on)
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        spacing: 16
+        Text {
+            Layout.fillWidth: true
+            text: row.label
+            font: Typography.bodyLarge
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+        }
+        MaterialSwitch {
+            objectName: row.objectName + "Switch"
+            text: row.label
+            checked: row.checked
+            onToggled: {
+                row.flipped(checked);
+                checked = Qt.binding(() => row.checked);
+            }
+        }
+    }
+
+    SwitchRow {
+        objectName: "wholePackages"
+        Layout.topMargin: 12
+        label: "Estimate whole packages"
+        checked: vm.wholePackages
+        onFlipped: on => vm.wholePackages = on
+    }
+    SwitchRow {
+        objectName: "useCoverage"
+        visible: vm.wholePackages
+        label: "Use package area coverage instead of volume"
+        checked: vm.useCoverage
+        onFlipped: on => vm.useCoverage = on
+    }
+
+    FilledButton {
+        objectName: "estimateButton"
+        Layout.topMargin: 16
+        text: "Estimate material"
+        iconName: "calculate"
+        onClicked: vm.calculate()
+    }
+
+    ErrorText {
+        objectName: "materialError"
+        visible: vm.errorText.length > 0
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        text: vm.errorText
+        font: Typography.bodyLarge
+    }
+
+    FilledCard {
+        objectName: "estimateCard"
+        visible: vm.hasEstimate
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        padding: 18
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 0
+
+            component CardLine: Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                font: Typography.bodyLarge
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            component CardHeading: Text {
+                Layout.topMargin: 16
+                font: Typography.strong
+                color: Theme.onSurface
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Text {
+                objectName: "estimateTitle"
+                Layout.fillWidth: true
+                text: vm.estimateTitle
+                font: Typography.titleLarge
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            CardLine {
+                objectName: "estimateArea"
+                visible: text.length > 0
+                Layout.topMargin: 10
+                text: vm.areaLine
+            }
+            CardLine {
+                objectName: "estimateVolume"
+                text: vm.volumeLine
+                font: Typography.titleMedium
+            }
+            CardLine {
+                objectName: "estimateWaste"
+                visible: text.length > 0
+                text: vm.wasteLine
+                color: Theme.onSurfaceVariant
+            }
+            Repeater {
+                model: vm.figureLines
+                delegate: CardLine {
+                    required property int index
+                    required property string modelData
+                    objectName: "estimateFigure-" + index
+                    text: modelData
+                    font: vm.packageMode && index > 0 ? Typography.bodyMedium : Typography.bodyLarge
+                    color: vm.packageMode && index > 0 ? Theme.onSurfaceVariant : Theme.onSurface
+                }
+            }
+            CardHeading {
+                visible: !vm.packageMode
+                text: "Formula and steps"
+            }
+            Repeater {
+                model: vm.steps
+                delegate: CardLine {
+                    required property int index
+                    required property string modelData
+                    objectName: "estimateStep-" + index
+                    text: modelData
+                    font: Typography.bodyMedium
+                }
+            }
+            CardHeading {
+                visible: !vm.packageMode
+                text: "Assumptions / limitations"
+            }
+            CardLine {
+                visible: !vm.packageMode
+                text: vm.assumptions
+                font: Typography.bodyMedium
+            }
+            OutlinedButton {
+                objectName: "copyEstimateButton"
+                Layout.topMargin: 16
+                text: "Copy estimate"
+                iconName: "content_copy"
+                onClicked: vm.copyEstimate()
+            }
+        }
+    }
+
+    Snackbar {
+        id: snackbar
+        objectName: "materialSnackbar"
     }
 }

@@ -52,7 +52,11 @@ Item {
             onChosen: position => vm.chooseDecimals(position)
         }
 
-        // ---- Place of the material presets panel (MaterialSettings). ----
+        MaterialSettings {
+            objectName: "materialSettings"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+        }
 
         IrrigationSettings {
             objectName: "irrigationSettings"

@@ -1,0 +1,494 @@
+#include "ui/material_estimate_workbench_view_model.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <array>
+
+#include "calculators/material_estimate_text.h"
+#include "core/errors.h"
+#include "core/number_text.h"
+#include "storage/recorded_calculation.h"
+#include "ui/screen_errors.h"
+
+namespace plotwright::ui {
+
+using calculators::MaterialEstimate;
+using core::ArgumentError;
+using core::fixedText;
+using core::Quantity;
+using core::Unit;
+namespace M = calculators::MaterialEstimateCalculators;
+
+namespace {
+
+struct FieldSpec {
+    const char* key;
+    const char* label;
+    const char* unit;
+    const char* text;
+};
+
+constexpr std::array<FieldSpec, 8> fieldSpecs = {{
+    {"length", "Length", "ft", "20"},
+    {"width", "Width", "ft", "10"},
+    {"area", "Area", "ft²", "200"},
+    {"depth", "Material depth", "in", "3"},
+    {"volume", "Material volume", "yd³", "2"},
+    {"price", "Price per cubic yard", "$/yd³", ""},
+    {"weight", "Est. weight per cubic yard", "lb/yd³", ""},
+    {"waste", "Waste allowance", "%", ""},
+}};
+
+constexpr const char* defaultMaterial = "gravel";
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QStringList qsList(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const auto& line : lines) {
+        texts.append(qs(line));
+    }
+    return texts;
+}
+
+std::string orText(const std::optional<double>& value, int digits, const char* absent) {
+    return value ? fixedText(*value, digits) : absent;
+}
+
+}  // namespace
+
+MaterialEstimateWorkbenchViewModel::MaterialEstimateWorkbenchViewModel(QObject* parent)
+    : ScopedViewModel(parent), names_(storage::materialNames(storage::LocalData())) {
+    for (const auto& spec : fieldSpecs) {
+        fields_.append({spec.key, spec.label, spec.unit, false, spec.text});
+    }
+    // A field the user edits hides the card and the error; a refill from a preset does not.
+    connect(&fields_, &FormFieldsModel::dataChanged, this, [this] {
+        if (!fillingFields_) {
+            clearShown();
+            setError(std::nullopt);
+        }
+    });
+}
+
+QStringList MaterialEstimateWorkbenchViewModel::materialNames() const {
+    QStringList names;
+    for (const auto& entry : names_) {
+        names.append(qs(entry.second));
+    }
+    return names;
+}
+
+int MaterialEstimateWorkbenchViewModel::materialIndex() const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i].first == selectedKey_) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QStringList MaterialEstimateWorkbenchViewModel::modeNames() {
+    return {QStringLiteral("Length × width × depth"), QStringLiteral("Area × depth"),
+            QStringLiteral("Already know cubic yards")};
+}
+
+QStringList MaterialEstimateWorkbenchViewModel::shownFields() const {
+    QStringList keys;
+    switch (mode_) {
+        case MeasureMode::rectangle:
+            keys = {"length", "width", "depth"};
+            break;
+        case MeasureMode::areaDepth:
+            keys = {"area", "depth"};
+            break;
+        case MeasureMode::volume:
+            keys = {"volume"};
+            break;
+    }
+    keys << "price"
+         << "weight"
+         << "waste";
+    return keys;
+}
+
+QString MaterialEstimateWorkbenchViewModel::fieldText(const QString& key) const {
+    return qs(text(key.toUtf8().constData()));
+}
+
+void MaterialEstimateWorkbenchViewModel::setFieldText(const QString& key, const QString& text) {
+    for (std::size_t i = 0; i < fieldSpecs.size(); ++i) {
+        if (key == QLatin1String(fieldSpecs[i].key)) {
+            fields_.setText(static_cast<int>(i), text);
+        }
+    }
+}
+
+std::string MaterialEstimateWorkbenchViewModel::text(const char* key) const {
+    for (std::size_t i = 0; i < fieldSpecs.size(); ++i) {
+        if (std::string_view(fieldSpecs[i].key) == key) {
+            return fields_.text(static_cast<int>(i)).toStdString();
+        }
+    }
+    return {};
+}
+
+bool MaterialEstimateWorkbenchViewModel::ready() const {
+    return controller() != nullptr && controller()->ready();
+}
+
+void MaterialEstimateWorkbenchViewModel::setWholePackages(bool on) {
+    if (wholePackages_ != on) {
+        wholePackages_ = on;
+        emit packagesChanged();
+        clearShown();
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::setUseCoverage(bool on) {
+    if (useCoverage_ != on) {
+        useCoverage_ = on;
+        emit packagesChanged();
+        clearShown();
+    }
+}
+
+QString MaterialEstimateWorkbenchViewModel::estimateTitle() const {
+    return shown_ ? shown_->title : QString();
+}
+
+QString MaterialEstimateWorkbenchViewModel::areaLine() const {
+    return shown_ && shown_->card.area ? qs(*shown_->card.area) : QString();
+}
+
+QString MaterialEstimateWorkbenchViewModel::volumeLine() const {
+    return shown_ ? qs(shown_->card.volume) : QString();
+}
+
+QString MaterialEstimateWorkbenchViewModel::wasteLine() const {
+    return shown_ && shown_->wasteLine ? qs(*shown_->wasteLine) : QString();
+}
+
+QStringList MaterialEstimateWorkbenchViewModel::figureLines() const {
+    return shown_ ? qsList(shown_->card.figures) : QStringList();
+}
+
+QStringList MaterialEstimateWorkbenchViewModel::steps() const {
+    return shown_ ? qsList(shown_->card.steps) : QStringList();
+}
+
+QString MaterialEstimateWorkbenchViewModel::assumptions() {
+    return QString::fromUtf8(calculators::materialAssumptions.data(),
+                             static_cast<qsizetype>(calculators::materialAssumptions.size()));
+}
+
+QString MaterialEstimateWorkbenchViewModel::estimateText() const {
+    if (!shown_) {
+        return {};
+    }
+    QStringList lines{shown_->title};
+    if (!areaLine().isEmpty()) {
+        lines << areaLine();
+    }
+    lines << volumeLine();
+    if (!wasteLine().isEmpty()) {
+        lines << wasteLine();
+    }
+    lines << figureLines();
+    if (!packageMode()) {
+        lines << QString() << QStringLiteral("Formula and steps");
+        lines << steps();
+        lines << QString() << QStringLiteral("Assumptions / limitations") << assumptions();
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+storage::LocalData MaterialEstimateWorkbenchViewModel::currentData() const {
+    return controller() != nullptr ? controller()->data() : storage::LocalData();
+}
+
+std::string MaterialEstimateWorkbenchViewModel::label() const {
+    return storage::materialName(names_, selectedKey_).value_or(selectedKey_);
+}
+
+std::optional<double> MaterialEstimateWorkbenchViewModel::readOptional(const char* key,
+                                                                       const char* name) const {
+    const std::string typed = text(key);
+    if (core::trimWhiteSpace(typed).empty()) {
+        return std::nullopt;
+    }
+    return readRequired(key, name);
+}
+
+double MaterialEstimateWorkbenchViewModel::readRequired(const char* key, const char* name) const {
+    const std::string typed = text(key);
+    const auto value = core::readNumber(typed);
+    if (!value) {
+        throw ArgumentError(std::string("Enter a valid number for ") + name + ".", key, typed);
+    }
+    return *value;
+}
+
+MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::estimate(
+    storage::RecordedCalculation& record) const {
+    const auto price = readOptional("price", "price per cubic yard");
+    const auto pounds = readOptional("weight", "estimated pounds per cubic yard");
+    const std::string name = label();
+    record.inputs = {"Material: " + name};
+    MaterialEstimate estimate = [&] {
+        switch (mode_) {
+            case MeasureMode::rectangle: {
+                const double length = readRequired("length", "length");
+                const double width = readRequired("width", "width");
+                const double depth = readRequired("depth", "depth");
+                record.inputs.push_back("Method: rectangle");
+                record.inputs.push_back("Length: " + text("length") + " ft");
+                record.inputs.push_back("Width: " + text("width") + " ft");
+                record.inputs.push_back("Depth: " + text("depth") + " in");
+                return M::fromRectangle(Quantity(length, Unit::foot), Quantity(width, Unit::foot),
+                                        Quantity(depth, Unit::inch), price, pounds);
+            }
+            case MeasureMode::areaDepth: {
+                const double area = readRequired("area", "area");
+                const double depth = readRequired("depth", "depth");
+                record.inputs.push_back("Method: areaDepth");
+                record.inputs.push_back("Area: " + text("area") + " ft²");
+                record.inputs.push_back("Depth: " + text("depth") + " in");
+                return M::fromArea(Quantity(area, Unit::squareFoot), Quantity(depth, Unit::inch),
+                                   price, pounds);
+            }
+            case MeasureMode::volume:
+            default: {
+                const double volume = readRequired("volume", "volume");
+                record.inputs.push_back("Method: volume");
+                record.inputs.push_back("Volume: " + text("volume") + " yd³");
+                return M::fromVolume(Quantity(volume, Unit::cubicYard), price, pounds);
+            }
+        }
+    }();
+    record.inputs.push_back(
+        "User price: " + (price ? core::plainNumberText(*price) : "not entered") + " USD/yd³");
+    record.inputs.push_back("User weight estimate: " +
+                            (pounds ? core::plainNumberText(*pounds) : "not entered") + " lb/yd³");
+
+    // The waste allowance is read after the fields the estimate itself needs, so their messages
+    // come first.
+    const auto waste = readOptional("waste", "waste allowance");
+    if (waste && *waste < 0) {
+        throw ArgumentError("Waste allowance cannot be negative.", "waste");
+    }
+
+    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt, {}};
+    std::optional<calculators::PackageFigures> figures;
+    if (wholePackages_) {
+        const storage::LocalData data = currentData();
+        if (const auto* preset = data.materialPresets().find(selectedKey_)) {
+            figures = storage::packageFigures(*preset);
+        }
+        shown.packageSummary = M::packageCount(estimate, figures, useCoverage_).summary;
+    }
+    if (waste) {
+        // The same bed with the allowance on top: every amount grows by the same factor.
+        const double factor = 1 + *waste / 100;
+        MaterialEstimate grown = estimate;
+        grown.volume = Quantity(estimate.volume.value() * factor, Unit::cubicYard);
+        if (estimate.area) {
+            grown.area = Quantity(estimate.area->value() * factor, Unit::squareFoot);
+        }
+        std::string line = "With " + core::ecmaNumberText(*waste) +
+                           "% waste: " + fixedText(grown.volume.value(), 3) + " yd³";
+        if (wholePackages_) {
+            const double packages = M::packageCount(grown, figures, useCoverage_).packages;
+            line += "; " + core::ecmaNumberText(packages) + " packages";
+        }
+        shown.wasteLine = line;
+    }
+
+    shown.card = calculators::materialEstimateCard(estimate, shown.packageSummary);
+    const std::string volume = fixedText(estimate.volume.value(), 3);
+    std::optional<double> weight;
+    if (estimate.weight) {
+        weight = estimate.weight->value();
+    }
+    record.section = "Landscape Design";
+    record.calculator = "Material quantity, weight & cost";
+    record.formula =
+        shown.packageSummary
+            ? "Packages = round up(required area or volume / package yield); weight and cost = "
+              "packages × package values."
+            : "Area × depth ÷ 27 = cubic yards; cubic yards × user estimate per yard = "
+              "weight/cost.";
+    record.result = shown.packageSummary ? *shown.packageSummary
+                                         : volume + " yd³; " + orText(weight, 1, "unknown") +
+                                               " lb; $" + orText(estimate.cost, 2, "unknown");
+    record.steps.clear();
+    if (shown.packageSummary) {
+        record.steps.push_back(*shown.packageSummary);
+    }
+    record.steps.push_back("Volume: " + volume + " yd³");
+    record.steps.push_back("Weight: " + orText(weight, 1, "not entered") + " lb");
+    record.steps.push_back("Cost: " + orText(estimate.cost, 2, "not entered") + " USD");
+    return shown;
+}
+
+void MaterialEstimateWorkbenchViewModel::calculate() {
+    storage::RecordedCalculation record;
+    std::optional<Shown> next;
+    auto failure = guarded("Estimating material", [&] {
+        try {
+            next = estimate(record);
+        } catch (const ArgumentError& error) {
+            if (error.message().empty()) {
+                throw ArgumentError("Invalid inputs");
+            }
+            throw;
+        }
+    });
+    if (failure) {
+        shown_.reset();
+        error_ = failure->message;
+        emit outcomeChanged();
+        return;
+    }
+    shown_ = std::move(next);
+    error_.reset();
+    emit outcomeChanged();
+    if (controller() != nullptr) {
+        // The estimate stands even if it cannot be recorded; the log says why.
+        loggingFailures("Recording a material estimate",
+                        [&] { controller()->controller().record(record); });
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::savePreset() {
+    if (!ready()) {
+        setError(QStringLiteral("Local storage is not available."));
+        return;
+    }
+    const std::string name = label();
+    auto failure = guarded("Saving a material preset", [&] {
+        storage::MaterialPreset preset;
+        preset.pricePerCubicYard = readOptional("price", "price per cubic yard");
+        preset.poundsPerCubicYard = readOptional("weight", "estimated pounds per cubic yard");
+        if (const auto* stored = controller()->data().materialPresets().find(selectedKey_)) {
+            preset.packageWeight = stored->packageWeight;
+            preset.packageVolume = stored->packageVolume;
+            preset.packageCoverage = stored->packageCoverage;
+            preset.packagePrice = stored->packagePrice;
+        }
+        controller()->controller().setMaterialPreset(selectedKey_, preset);
+    });
+    if (failure) {
+        setError(failure->message);
+        return;
+    }
+    // Stored anew: the fields show what was stored, even when it reads the same.
+    refresh(true);
+    setError(std::nullopt);
+    emit notice(qs("Saved " + name + " material preset locally."));
+}
+
+void MaterialEstimateWorkbenchViewModel::copyEstimate() {
+    if (!shown_) {
+        return;
+    }
+    if (auto* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(estimateText());
+        emit notice(QStringLiteral("Estimate copied."));
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::chooseMaterial(int position) {
+    if (position < 0 || position >= static_cast<int>(names_.size())) {
+        return;
+    }
+    const std::string key = names_[static_cast<std::size_t>(position)].first;
+    if (key != selectedKey_) {
+        selectedKey_ = key;
+        emit materialChanged();
+    }
+    clearShown();
+    applyPreset();
+}
+
+void MaterialEstimateWorkbenchViewModel::chooseMode(int position) {
+    if (position < 0 || position > static_cast<int>(MeasureMode::volume)) {
+        return;
+    }
+    const auto next = static_cast<MeasureMode>(position);
+    if (next != mode_) {
+        mode_ = next;
+        emit modeChanged();
+    }
+    clearShown();
+}
+
+void MaterialEstimateWorkbenchViewModel::applyPreset() {
+    const storage::LocalData data = currentData();
+    const auto* stored = data.materialPresets().find(selectedKey_);
+    appliedPreset_.reset();
+    if (stored) {
+        appliedPreset_ = *stored;
+    }
+    const auto textOf = [&](std::optional<double> storage::MaterialPreset::*member) {
+        return stored && (*stored.*member) ? qs(core::plainNumberText(*(*stored.*member)))
+                                           : QString();
+    };
+    fillingFields_ = true;
+    setFieldText(QStringLiteral("price"), textOf(&storage::MaterialPreset::pricePerCubicYard));
+    setFieldText(QStringLiteral("weight"), textOf(&storage::MaterialPreset::poundsPerCubicYard));
+    fillingFields_ = false;
+    appliedKey_ = selectedKey_;
+}
+
+void MaterialEstimateWorkbenchViewModel::refresh(bool force) {
+    const storage::LocalData data = currentData();
+    auto names = storage::materialNames(data);
+    if (names != names_) {
+        names_ = std::move(names);
+        emit materialsChanged();
+        emit materialChanged();  // the index may have moved
+    }
+    if (!storage::materialName(names_, selectedKey_)) {
+        selectedKey_ = defaultMaterial;
+        emit materialChanged();
+    }
+    if (!ready()) {
+        return;
+    }
+    const auto* stored = data.materialPresets().find(selectedKey_);
+    const bool same = stored ? appliedPreset_ && *appliedPreset_ == *stored : !appliedPreset_;
+    if (!force && appliedKey_ == selectedKey_ && same) {
+        return;
+    }
+    applyPreset();
+    clearShown();
+}
+
+void MaterialEstimateWorkbenchViewModel::clearShown() {
+    if (shown_) {
+        shown_.reset();
+        emit outcomeChanged();
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error) {
+    if (error_ != error) {
+        error_ = std::move(error);
+        emit outcomeChanged();
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::controllerAttached() {
+    watch(&LocalDataModel::statusChanged, [this] {
+        emit storageChanged();
+        refresh(false);
+    });
+    watch(&LocalDataModel::materialPresetsChanged, [this] { refresh(false); });
+    emit storageChanged();
+    refresh(false);
+}
+
+}  // namespace plotwright::ui

@@ -1,0 +1,473 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "storage/material_preset.h"
+#include "ui/material_estimate_workbench_view_model.h"
+#include "ui_test_support.h"
+
+using plotwright::storage::LocalData;
+using plotwright::storage::MaterialPreset;
+using plotwright::ui::MaterialEstimateWorkbenchViewModel;
+using plotwright::ui::testing::ControllerHarness;
+using Mode = MaterialEstimateWorkbenchViewModel::MeasureMode;
+
+Q_DECLARE_METATYPE(MaterialPreset)
+
+namespace {
+
+using Presets = LocalData::MaterialPresets;
+
+MaterialPreset packagesOf(std::optional<double> volume, std::optional<double> coverage) {
+    MaterialPreset preset;
+    preset.packageVolume = volume;
+    preset.packageCoverage = coverage;
+    return preset;
+}
+
+// A loaded controller whose document holds `presets`, and the screen on it.
+struct Screen {
+    ControllerHarness harness;
+    MaterialEstimateWorkbenchViewModel vm;
+
+    explicit Screen(const Presets& presets = {}) {
+        harness.seed(LocalData().copyWith({.materialPresets = presets}));
+        harness.load();
+        vm.setController(harness.model.get());
+    }
+
+    const LocalData& data() const { return harness.model->data(); }
+    void store(const std::string& key, const std::optional<MaterialPreset>& preset) {
+        harness.model->controller().setMaterialPreset(key, preset);
+    }
+    void type(const QString& key, const QString& text) { vm.setFieldText(key, text); }
+};
+
+}  // namespace
+
+class MaterialEstimateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultEstimateShowsTheCardAndRecordsIt() {
+        Screen screen;
+        QCOMPARE(screen.vm.selectedKey(), QString("gravel"));
+        QCOMPARE(screen.vm.shownFields(),
+                 QStringList({"length", "width", "depth", "price", "weight", "waste"}));
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString());
+        QVERIFY(screen.vm.hasEstimate());
+        QCOMPARE(screen.vm.estimateTitle(), QString("Gravel estimate"));
+        QCOMPARE(screen.vm.areaLine(), QString("Area: 200.00 ft²"));
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.852 yd³"));
+        QCOMPARE(screen.vm.wasteLine(), QString());
+        QCOMPARE(screen.vm.figureLines(), QStringList({"Estimated weight: not entered",
+                                                       "Estimated material cost: not entered"}));
+        QCOMPARE(screen.vm.steps(),
+                 QStringList({"Volume = 200.00 ft² × 0.2500 ft ÷ 27 = 1.852 yd³.",
+                              "Weight = 1.852 yd³ × (not entered) lb/yd³.",
+                              "Cost = 1.852 yd³ × (not entered) $/yd³."}));
+
+        QCOMPARE(screen.data().history().size(), std::size_t{1});
+        const auto& entry = screen.data().history().front();
+        QCOMPARE(entry.section, std::string("Landscape Design"));
+        QCOMPARE(entry.calculator, std::string("Material quantity, weight & cost"));
+        QCOMPARE(entry.result, std::string("1.852 yd³; unknown lb; $unknown"));
+        QCOMPARE(entry.formula, std::string("Area × depth ÷ 27 = cubic yards; cubic yards × user "
+                                            "estimate per yard = weight/cost."));
+        QCOMPARE(entry.inputs, (std::vector<std::string>{
+                                   "Material: Gravel", "Method: rectangle", "Length: 20 ft",
+                                   "Width: 10 ft", "Depth: 3 in", "User price: not entered USD/yd³",
+                                   "User weight estimate: not entered lb/yd³"}));
+        QCOMPARE(entry.steps,
+                 (std::vector<std::string>{"Volume: 1.852 yd³", "Weight: not entered lb",
+                                           "Cost: not entered USD"}));
+    }
+
+    void pricedAreaEstimateRecordsTypedTexts() {
+        Screen screen;
+        screen.vm.chooseMode(static_cast<int>(Mode::areaDepth));
+        screen.type("area", " 200 ");
+        screen.type("weight", "1500");
+        screen.type("price", "45");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.figureLines(),
+                 QStringList({"Estimated weight: 2777.8 lb", "Estimated material cost: $83.33"}));
+        QCOMPARE(screen.vm.steps().at(1), QString("Weight = 1.852 yd³ × 1500.00 lb/yd³."));
+        const auto& entry = screen.data().history().front();
+        QCOMPARE(entry.result, std::string("1.852 yd³; 2777.8 lb; $83.33"));
+        QCOMPARE(entry.inputs,
+                 (std::vector<std::string>{
+                     "Material: Gravel", "Method: areaDepth", "Area:  200  ft²", "Depth: 3 in",
+                     "User price: 45.0 USD/yd³", "User weight estimate: 1500.0 lb/yd³"}));
+        QCOMPARE(entry.steps, (std::vector<std::string>{"Volume: 1.852 yd³", "Weight: 2777.8 lb",
+                                                        "Cost: 83.33 USD"}));
+    }
+
+    void volumeModeHasNoAreaOrVolumeStep() {
+        Screen screen;
+        screen.vm.chooseMode(static_cast<int>(Mode::volume));
+        QCOMPARE(screen.vm.shownFields().first(), QString("volume"));
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.areaLine(), QString());
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 2.000 yd³"));
+        QVERIFY(screen.vm.steps().first().startsWith("Weight ="));
+        QCOMPARE(screen.data().history().front().inputs.at(2), std::string("Volume: 2 yd³"));
+    }
+
+    void calculateOutcomes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("typed");  // key, text, key, text…
+        QTest::addColumn<int>("packages");       // 0 off, 1 by volume, 2 by coverage
+        QTest::addColumn<QVariant>("preset");    // MaterialPreset of gravel, or none
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("firstFigure");
+        QTest::addColumn<QString>("waste");
+
+        const auto preset = [](MaterialPreset p) { return QVariant::fromValue(p); };
+        const int rect = static_cast<int>(Mode::rectangle);
+        const int area = static_cast<int>(Mode::areaDepth);
+        const int volume = static_cast<int>(Mode::volume);
+
+        QTest::newRow("25 packages of 2 ft³")
+            << rect << QStringList() << 1 << preset(packagesOf(2, {})) << ""
+            << "Packages: 25; weight: unknown lb; cost: unknown USD"
+            << "";
+        QTest::newRow("package weight and price")
+            << rect << QStringList() << 1 << preset([] {
+                   auto p = packagesOf(2, {});
+                   p.packageWeight = 40;
+                   p.packagePrice = 6.5;
+                   return p;
+               }())
+            << ""
+            << "Packages: 25; weight: 1000.0 lb; cost: 162.50 USD"
+            << "";
+        QTest::newRow("quotient exactly 3")
+            << area << QStringList({"area", "300"}) << 2 << preset(packagesOf({}, 100)) << ""
+            << "Packages: 3; weight: unknown lb; cost: unknown USD"
+            << "";
+        QTest::newRow("quotient 3.0000001")
+            << area << QStringList({"area", "300.00001"}) << 2 << preset(packagesOf({}, 100)) << ""
+            << "Packages: 4; weight: unknown lb; cost: unknown USD"
+            << "";
+        QTest::newRow("coverage needs an area")
+            << volume << QStringList() << 2 << preset(packagesOf(2, 10))
+            << "Coverage requires an area measurement."
+            << ""
+            << "";
+        QTest::newRow("no preset, volume") << rect << QStringList() << 1 << QVariant()
+                                           << "Set positive package volume in Settings."
+                                           << ""
+                                           << "";
+        QTest::newRow("no preset, coverage") << rect << QStringList() << 2 << QVariant()
+                                             << "Set positive package coverage in Settings."
+                                             << ""
+                                             << "";
+        QTest::newRow("package volume 0") << rect << QStringList() << 1 << preset(packagesOf(0, 10))
+                                          << "Set positive package volume in Settings."
+                                          << ""
+                                          << "";
+        QTest::newRow("too many packages")
+            << volume << QStringList({"volume", "1e10"}) << 1 << preset(packagesOf(1e-10, {}))
+            << "Package quantity is too large."
+            << ""
+            << "";
+        QTest::newRow("empty length") << rect << QStringList({"length", ""}) << 0 << QVariant()
+                                      << "Enter a valid number for length."
+                                      << ""
+                                      << "";
+        QTest::newRow("price read before dimensions")
+            << rect << QStringList({"length", "", "price", "abc"}) << 0 << QVariant()
+            << "Enter a valid number for price per cubic yard."
+            << ""
+            << "";
+        QTest::newRow("weight after price")
+            << rect << QStringList({"weight", "1e999"}) << 0 << QVariant()
+            << "Enter a valid number for estimated pounds per cubic yard."
+            << ""
+            << "";
+        QTest::newRow("negative price")
+            << rect << QStringList({"price", "-1"}) << 0 << QVariant()
+            << "Price and estimated weight must be nonnegative finite values."
+            << ""
+            << "";
+        QTest::newRow("dimensions before the price's sign")
+            << rect << QStringList({"price", "-1", "width", "-10"}) << 0 << QVariant()
+            << "Rectangle length and width cannot be negative."
+            << ""
+            << "";
+        QTest::newRow("negative depth") << rect << QStringList({"depth", "-3"}) << 0 << QVariant()
+                                        << "Area and depth cannot be negative."
+                                        << ""
+                                        << "";
+        QTest::newRow("negative volume") << volume << QStringList({"volume", "-2"}) << 0
+                                         << QVariant() << "Volume cannot be negative."
+                                         << ""
+                                         << "";
+        QTest::newRow("overflowing area")
+            << rect << QStringList({"length", "1e200", "width", "1e200"}) << 0 << QVariant()
+            << "Must be finite"
+            << ""
+            << "";
+        QTest::newRow("waste allowance")
+            << rect << QStringList({"waste", "10"}) << 0 << QVariant() << ""
+            << "Estimated weight: not entered"
+            << "With 10% waste: 2.037 yd³";
+        QTest::newRow("waste allowance with packages")
+            << rect << QStringList({"waste", "7.5"}) << 1 << preset(packagesOf(2, {})) << ""
+            << "Packages: 25; weight: unknown lb; cost: unknown USD"
+            << "With 7.5% waste: 1.991 yd³; 27 packages";
+        QTest::newRow("waste allowance by coverage")
+            << area << QStringList({"waste", "10"}) << 2 << preset(packagesOf({}, 100)) << ""
+            << "Packages: 2; weight: unknown lb; cost: unknown USD"
+            << "With 10% waste: 2.037 yd³; 3 packages";
+        QTest::newRow("negative waste") << rect << QStringList({"waste", "-5"}) << 0 << QVariant()
+                                        << "Waste allowance cannot be negative."
+                                        << ""
+                                        << "";
+        QTest::newRow("waste read after dimensions")
+            << rect << QStringList({"waste", "abc", "depth", "x"}) << 0 << QVariant()
+            << "Enter a valid number for depth."
+            << ""
+            << "";
+        QTest::newRow("unreadable waste")
+            << rect << QStringList({"waste", "abc"}) << 0 << QVariant()
+            << "Enter a valid number for waste allowance."
+            << ""
+            << "";
+    }
+
+    void calculateOutcomes() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, typed);
+        QFETCH(int, packages);
+        QFETCH(QVariant, preset);
+        QFETCH(QString, error);
+        QFETCH(QString, firstFigure);
+        QFETCH(QString, waste);
+
+        Presets presets;
+        if (preset.isValid()) {
+            presets = presets.with("gravel", preset.value<MaterialPreset>());
+        }
+        Screen screen(presets);
+        screen.vm.chooseMode(mode);
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+            screen.type(typed[i], typed[i + 1]);
+        }
+        screen.vm.setWholePackages(packages > 0);
+        screen.vm.setUseCoverage(packages == 2);
+        screen.vm.calculate();
+
+        QCOMPARE(screen.vm.errorText(), error);
+        QCOMPARE(screen.vm.hasEstimate(), error.isEmpty());
+        QCOMPARE(screen.data().history().size(), std::size_t{error.isEmpty() ? 1u : 0u});
+        if (!error.isEmpty()) {
+            return;
+        }
+        QCOMPARE(screen.vm.figureLines().first(), firstFigure);
+        QCOMPARE(screen.vm.wasteLine(), waste);
+        const auto& entry = screen.data().history().front();
+        if (packages > 0) {
+            // The package summary is the result and the first step; the per-yard steps follow.
+            QCOMPARE(QString::fromStdString(entry.result), firstFigure);
+            QCOMPARE(QString::fromStdString(entry.steps.front()), firstFigure);
+            QCOMPARE(entry.steps.size(), std::size_t{4});
+            QVERIFY(screen.vm.steps().isEmpty());
+            QVERIFY(entry.formula.starts_with("Packages = round up("));
+        } else {
+            QCOMPARE(entry.steps.size(), std::size_t{3});
+        }
+    }
+
+    void failureHidesTheCardAndKeepsTheFields() {
+        Screen screen;
+        screen.vm.calculate();
+        QVERIFY(screen.vm.hasEstimate());
+        screen.vm.chooseMode(static_cast<int>(Mode::volume));
+        QVERIFY(!screen.vm.hasEstimate());
+        screen.type("volume", "two");
+        screen.vm.calculate();
+        QVERIFY(!screen.vm.hasEstimate());
+        QCOMPARE(screen.vm.fieldText("volume"), QString("two"));
+        // An edit clears the error; the other methods' texts were kept all along.
+        screen.type("volume", "2");
+        QCOMPARE(screen.vm.errorText(), QString());
+        screen.vm.chooseMode(static_cast<int>(Mode::rectangle));
+        QCOMPARE(screen.vm.fieldText("length"), QString("20"));
+        QCOMPARE(screen.data().history().size(), std::size_t{1});
+    }
+
+    void switchesAndEditsHideTheCard() {
+        Screen screen;
+        for (const auto& hide : std::vector<std::function<void()>>{
+                 [&] { screen.vm.setWholePackages(true); }, [&] { screen.vm.setUseCoverage(true); },
+                 [&] { screen.type("waste", "5"); }, [&] { screen.vm.chooseMaterial(2); }}) {
+            screen.vm.setWholePackages(false);
+            screen.vm.setUseCoverage(false);
+            screen.vm.calculate();
+            QVERIFY(screen.vm.hasEstimate());
+            hide();
+            QVERIFY(!screen.vm.hasEstimate());
+        }
+    }
+
+    void customMaterialNamesTheCardAndRecord() {
+        MaterialPreset lava;
+        lava.pricePerCubicYard = 30;
+        Screen screen(Presets().with("custom:Red lava", lava).with("gravel", MaterialPreset{}));
+        QCOMPARE(screen.vm.materialNames(),
+                 QStringList({"Rock", "Gravel", "Soil", "Compost", "Mulch", "Pine straw", "Sand",
+                              "Other", "Red lava"}));
+        screen.vm.chooseMaterial(8);
+        QCOMPARE(screen.vm.selectedKey(), QString("custom:Red lava"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("30.0"));
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.estimateTitle(), QString("Red lava estimate"));
+        QCOMPARE(screen.data().history().front().inputs.front(), std::string("Material: Red lava"));
+    }
+
+    void savePresetRefillsAndKeepsPackageValues() {
+        Screen screen(Presets().with("gravel", packagesOf(2, 10)));
+        QSignalSpy notices(&screen.vm, &MaterialEstimateWorkbenchViewModel::notice);
+        screen.vm.calculate();
+        screen.type("price", "45");
+        screen.vm.calculate();
+        screen.vm.savePreset();
+        QCOMPARE(screen.vm.errorText(), QString());
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.front().front().toString(),
+                 QString("Saved Gravel material preset locally."));
+        QCOMPARE(screen.vm.fieldText("price"), QString("45.0"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString());
+        QVERIFY(!screen.vm.hasEstimate());
+        const auto* stored = screen.data().materialPresets().find("gravel");
+        QVERIFY(stored != nullptr);
+        QCOMPARE(stored->pricePerCubicYard, std::optional<double>(45));
+        QCOMPARE(stored->poundsPerCubicYard, std::optional<double>());
+        QCOMPARE(stored->packageVolume, std::optional<double>(2));
+        QCOMPARE(stored->packageCoverage, std::optional<double>(10));
+
+        // Saving the same figures again still shows them as stored.
+        screen.type("price", "45");
+        screen.vm.savePreset();
+        QCOMPARE(screen.vm.fieldText("price"), QString("45.0"));
+
+        screen.type("price", "-1");
+        screen.vm.savePreset();
+        QCOMPARE(screen.vm.errorText(), QString("Preset amounts must be finite and nonnegative."));
+        QCOMPARE(screen.data().materialPresets().find("gravel")->pricePerCubicYard,
+                 std::optional<double>(45));
+        screen.type("price", "x");
+        screen.vm.savePreset();
+        QCOMPARE(screen.vm.errorText(), QString("Enter a valid number for price per cubic yard."));
+        QCOMPARE(notices.size(), 2);
+    }
+
+    void savePresetNeedsStorage() {
+        ControllerHarness harness;  // never loaded
+        MaterialEstimateWorkbenchViewModel vm;
+        vm.setController(harness.model.get());
+        QVERIFY(!vm.ready());
+        vm.setFieldText("price", "45");
+        vm.savePreset();
+        QCOMPARE(vm.errorText(), QString("Local storage is not available."));
+        // Estimates still work; they are not recorded.
+        vm.calculate();
+        QVERIFY(vm.hasEstimate());
+        QCOMPARE(harness.model->data().history().size(), std::size_t{0});
+    }
+
+    void refreshFollowsTheStoredPresets() {
+        MaterialPreset lava;
+        lava.pricePerCubicYard = 30;
+        MaterialPreset gravel;
+        gravel.poundsPerCubicYard = 2800;
+        Screen screen(Presets().with("gravel", gravel).with("custom:Red lava", lava));
+        QCOMPARE(screen.vm.fieldText("weight"), QString("2800.0"));
+
+        // A history entry changes nothing on the screen.
+        screen.type("weight", "2700");
+        screen.vm.calculate();
+        QVERIFY(screen.vm.hasEstimate());
+        QCOMPARE(screen.vm.fieldText("weight"), QString("2700"));
+
+        // Another material's preset leaves the typed figures alone.
+        screen.store("rock", MaterialPreset{});
+        QCOMPARE(screen.vm.fieldText("weight"), QString("2700"));
+        QVERIFY(screen.vm.hasEstimate());
+
+        // The selected material's preset changed elsewhere: refilled, card hidden.
+        gravel.pricePerCubicYard = 52;
+        screen.store("gravel", gravel);
+        QCOMPARE(screen.vm.fieldText("price"), QString("52.0"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString("2800.0"));
+        QVERIFY(!screen.vm.hasEstimate());
+
+        // The selected custom material deleted: back to gravel and its preset.
+        screen.vm.chooseMaterial(8);
+        QCOMPARE(screen.vm.fieldText("price"), QString("30.0"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString());
+        QSignalSpy materials(&screen.vm, &MaterialEstimateWorkbenchViewModel::materialsChanged);
+        screen.store("custom:Red lava", std::nullopt);
+        QCOMPARE(materials.size(), 1);
+        QCOMPARE(screen.vm.materialNames().size(), 8);
+        QCOMPARE(screen.vm.selectedKey(), QString("gravel"));
+        QCOMPARE(screen.vm.materialIndex(), 1);
+        QCOMPARE(screen.vm.fieldText("price"), QString("52.0"));
+    }
+
+    void presetsArriveWhenLoadingEnds() {
+        MaterialPreset gravel;
+        gravel.pricePerCubicYard = 45;
+        ControllerHarness harness;
+        harness.seed(LocalData().copyWith({.materialPresets = Presets().with("gravel", gravel)}));
+        MaterialEstimateWorkbenchViewModel vm;
+        vm.setController(harness.model.get());
+        QCOMPARE(vm.fieldText("price"), QString());
+        harness.load();
+        QCOMPARE(vm.fieldText("price"), QString("45.0"));
+    }
+
+    void copyEstimateGivesTheCardAsText() {
+        Screen screen;
+        QSignalSpy notices(&screen.vm, &MaterialEstimateWorkbenchViewModel::notice);
+        screen.type("waste", "10");
+        screen.vm.calculate();
+        screen.vm.copyEstimate();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("Gravel estimate\n"
+                         "Area: 200.00 ft²\n"
+                         "Volume: 1.852 yd³\n"
+                         "With 10% waste: 2.037 yd³\n"
+                         "Estimated weight: not entered\n"
+                         "Estimated material cost: not entered\n"
+                         "\n"
+                         "Formula and steps\n"
+                         "Volume = 200.00 ft² × 0.2500 ft ÷ 27 = 1.852 yd³.\n"
+                         "Weight = 1.852 yd³ × (not entered) lb/yd³.\n"
+                         "Cost = 1.852 yd³ × (not entered) $/yd³.\n"
+                         "\n"
+                         "Assumptions / limitations\n"
+                         "Weight is your field estimate per cubic yard, not a measured density "
+                         "or material-type lookup. Cost excludes taxes, delivery, waste/overage, "
+                         "compaction and bag yields.\n"));
+        QCOMPARE(notices.size(), 1);
+
+        Screen packaged(Presets().with("gravel", packagesOf(2, {})));
+        packaged.vm.setWholePackages(true);
+        packaged.vm.calculate();
+        packaged.vm.copyEstimate();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("Gravel estimate\nArea: 200.00 ft²\nVolume: 1.852 yd³\n"
+                         "Packages: 25; weight: unknown lb; cost: unknown USD\n"
+                         "Whole packages rounded up. Coverage assumes the package specification "
+                         "matches the intended application depth. Excludes waste, taxes and "
+                         "delivery.\n"));
+    }
+};
+
+QTEST_MAIN(MaterialEstimateTest)
+#include "material_estimate_test.moc"

@@ -1,0 +1,193 @@
+#include <QtTest>
+
+#include "ui/material_estimate_workbench_view_model.h"
+#include "ui/material_settings_view_model.h"
+#include "ui_test_support.h"
+
+using plotwright::storage::LocalData;
+using plotwright::storage::MaterialPreset;
+using plotwright::ui::MaterialEstimateWorkbenchViewModel;
+using plotwright::ui::MaterialPresetListModel;
+using plotwright::ui::MaterialSettingsViewModel;
+using plotwright::ui::testing::ControllerHarness;
+
+namespace {
+
+struct Panel {
+    ControllerHarness harness;
+    MaterialSettingsViewModel vm;
+
+    Panel() {
+        harness.load();
+        vm.setController(harness.model.get());
+    }
+
+    QStringList column(int role) const {
+        QStringList texts;
+        auto* model = const_cast<MaterialSettingsViewModel&>(vm).materials();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            texts.append(model->data(model->index(row), role).toString());
+        }
+        return texts;
+    }
+    QStringList keys() const { return column(MaterialPresetListModel::KeyRole); }
+    std::vector<std::string> storedKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& [key, preset] : harness.model->data().materialPresets()) {
+            keys.push_back(key);
+        }
+        return keys;
+    }
+    const MaterialPreset* stored(const std::string& key) const {
+        return harness.model->data().materialPresets().find(key);
+    }
+};
+
+const QStringList noValues{"", "", "", "", "", ""};
+
+}  // namespace
+
+class MaterialSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshDocumentListsTheBuiltInMaterials() {
+        Panel panel;
+        QCOMPARE(panel.column(MaterialPresetListModel::NameRole),
+                 QStringList({"Rock", "Gravel", "Soil", "Compost", "Mulch", "Pine straw", "Sand",
+                              "Other"}));
+        QCOMPARE(panel.column(MaterialPresetListModel::HasPresetRole),
+                 QStringList(8, QString("false")));
+        QCOMPARE(panel.column(MaterialPresetListModel::CustomRole),
+                 QStringList(8, QString("false")));
+        QCOMPARE(panel.vm.dialogTitle(""), QString("Add material"));
+        QCOMPARE(panel.vm.dialogTitle("gravel"), QString("Edit material"));
+        QCOMPARE(panel.vm.nameOf("pineStraw"), QString("Pine straw"));
+        QVERIFY(!panel.vm.nameEditable("gravel"));
+        QVERIFY(panel.vm.nameEditable(""));
+        QCOMPARE(panel.vm.valueTexts("gravel"), noValues);
+    }
+
+    void builtInKeepsItsKeyAndName() {
+        Panel panel;
+        QCOMPARE(panel.vm.save("gravel", "Renamed", noValues), QString());
+        QCOMPARE(panel.storedKeys(), std::vector<std::string>{"gravel"});
+        QCOMPARE(*panel.stored("gravel"), MaterialPreset{});
+        QCOMPARE(panel.column(MaterialPresetListModel::HasPresetRole).at(1), QString("true"));
+        QCOMPARE(panel.vm.save("gravel", "Gravel", {"40", "2800", "", "0.5", "", "0"}), QString());
+        QCOMPARE(panel.vm.valueTexts("gravel"),
+                 QStringList({"40.0", "2800.0", "", "0.5", "", "0.0"}));
+        QCOMPARE(panel.vm.remove("gravel"), QString());
+        QVERIFY(panel.stored("gravel") != nullptr);
+    }
+
+    void namesOfNewMaterials_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << ""
+                               << "Enter a material name.";
+        QTest::newRow("only spaces") << "   "
+                                     << "Enter a material name.";
+        QTest::newRow("built-in") << "Gravel"
+                                  << "Material name already exists.";
+        QTest::newRow("built-in, other case") << "PINE STRAW"
+                                              << "Material name already exists.";
+        QTest::newRow("custom, other case") << " red LAVA "
+                                            << "Material name already exists.";
+        QTest::newRow("new") << "Basalt"
+                             << "";
+    }
+
+    void namesOfNewMaterials() {
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        Panel panel;
+        QCOMPARE(panel.vm.save("", "Red lava", noValues), QString());
+        QCOMPARE(panel.vm.save("", name, noValues), error);
+        QCOMPARE(panel.storedKeys().size(), error.isEmpty() ? 2u : 1u);
+    }
+
+    void renamingMovesToTheEnd() {
+        Panel panel;
+        QCOMPARE(panel.vm.save("", "  Red lava ", noValues), QString());
+        QCOMPARE(panel.keys().at(8), QString("custom:Red lava"));
+        QCOMPARE(panel.column(MaterialPresetListModel::CustomRole).at(8), QString("true"));
+        QCOMPARE(panel.vm.save("", "Basalt", noValues), QString());
+        // Its own entry is not compared: a change of letter case is a rename.
+        QCOMPARE(panel.vm.save("custom:Red lava", "red lava", {"12", "", "", "", "", ""}),
+                 QString());
+        QCOMPARE(panel.storedKeys(),
+                 (std::vector<std::string>{"custom:Basalt", "custom:red lava"}));
+        QCOMPARE(panel.stored("custom:red lava")->pricePerCubicYard, std::optional<double>(12));
+        // Saved under the same key: keeps its place, no name check.
+        QCOMPARE(panel.vm.save("custom:Basalt", "Basalt", {"5", "", "", "", "", ""}), QString());
+        QCOMPARE(panel.storedKeys(),
+                 (std::vector<std::string>{"custom:Basalt", "custom:red lava"}));
+        // Renaming onto another material fails and changes nothing.
+        QCOMPARE(panel.vm.save("custom:Basalt", "Soil", noValues),
+                 QString("Material name already exists."));
+        QCOMPARE(panel.vm.remove("custom:Basalt"), QString());
+        QCOMPARE(panel.storedKeys(), std::vector<std::string>{"custom:red lava"});
+        QCOMPARE(panel.keys().size(), 9);
+    }
+
+    void invalidValues_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        const QStringList labels = MaterialSettingsViewModel::valueLabels();
+        QCOMPARE(labels, QStringList({"Bulk price (USD/yd³)", "Bulk density (lb/yd³)",
+                                      "Package weight (lb)", "Package volume (ft³)",
+                                      "Package coverage (ft²)", "Package price (USD)"}));
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString invalid = "Invalid " + labels[i];
+            const QByteArray name = labels[i].toUtf8();
+            QTest::addRow("%s: -1", name.constData()) << i << "-1" << invalid;
+            QTest::addRow("%s: abc", name.constData()) << i << "abc" << invalid;
+            QTest::addRow("%s: 1e999", name.constData()) << i << "1e999" << invalid;
+            // Zero is no package size; for every other value it is a figure.
+            QTest::addRow("%s: 0", name.constData())
+                << i << "0" << (i == 3 || i == 4 ? invalid : QString());
+            QTest::addRow("%s: -0", name.constData())
+                << i << "-0" << (i == 3 || i == 4 ? invalid : QString());
+        }
+    }
+
+    void invalidValues() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        Panel panel;
+        QStringList texts = noValues;
+        texts[field] = text;
+        QCOMPARE(panel.vm.save("", "Red lava", texts), error);
+        QCOMPARE(panel.stored("custom:Red lava") != nullptr, error.isEmpty());
+    }
+
+    void nothingChangesBeforeLoading() {
+        ControllerHarness harness;
+        MaterialSettingsViewModel vm;
+        vm.setController(harness.model.get());
+        QVERIFY(!vm.ready());
+        QCOMPARE(vm.save("", "Red lava", noValues), QString("Local storage is not available."));
+        QVERIFY(harness.model->data().materialPresets().empty());
+    }
+
+    void estimateScreenFollowsTheDatabase() {
+        Panel panel;
+        MaterialEstimateWorkbenchViewModel screen;
+        screen.setController(panel.harness.model.get());
+        QCOMPARE(panel.vm.save("", "Red lava", {"30", "", "", "", "", ""}), QString());
+        QCOMPARE(screen.materialNames().last(), QString("Red lava"));
+        screen.chooseMaterial(8);
+        QCOMPARE(screen.fieldText("price"), QString("30.0"));
+        QCOMPARE(panel.vm.save("custom:Red lava", "Lava rock", {"30", "", "", "", "", ""}),
+                 QString());
+        QCOMPARE(screen.selectedKey(), QString("gravel"));
+        QCOMPARE(screen.materialNames().last(), QString("Lava rock"));
+        QCOMPARE(screen.fieldText("price"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(MaterialSettingsTest)
+#include "material_settings_test.moc"
