@@ -17,7 +17,7 @@ packages=(
     # the icon rendered from its SVG, the desktop files checked, the Debian package built and checked
     librsvg2-bin python3 desktop-file-utils appstream dpkg-dev file lintian
     # looking at the program (openbox draws title bars) and measuring its start
-    xvfb xauth imagemagick openbox
+    xvfb xauth imagemagick openbox xdotool
     # the Windows build and its test run
     g++-mingw-w64-x86-64-posix wine64
 )

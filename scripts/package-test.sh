@@ -17,7 +17,7 @@ echo "package-test: $(basename "$deb")"
 echo "package-test: Depends: $(dpkg-deb -f "$deb" Depends)"
 
 # Errors fail the run; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 if dpkg-query -W -f='${Status}' plotwright 2>/dev/null | grep -q "install ok installed"; then
     echo "package-test: plotwright is already installed on this machine; not touching it" >&2
