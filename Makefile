@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test test-windows deps build build-asan build-fuzz fuzz-smoke bench clean
+.PHONY: run test test-windows test-package package deps build build-asan build-fuzz fuzz-smoke bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,11 +40,20 @@ test: build build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j4
 	$(MAKE) --no-print-directory fuzz-smoke
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-package
 
 # The Qt-free parts cross-built with MinGW-w64 and run under Wine; plotwright-calc.exe is compared
 # byte for byte with the Linux build's.
 test-windows: build
 	@bash scripts/windows-test.sh $(WINDOWS_BUILD) $(BUILD)
+
+# The Debian package (build/plotwright_<version>_<arch>.deb), checked with lintian, installed with
+# apt-get, started and removed again.
+test-package: build
+	@bash scripts/package-test.sh $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) build-bench

@@ -14,8 +14,10 @@ packages=(
     qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
     libgl1-mesa-dri fonts-roboto fonts-material-design-icons-iconfont
-    # looking at the program and measuring its start
-    xvfb xauth imagemagick
+    # the icon rendered from its SVG, the desktop files checked, the Debian package built and checked
+    librsvg2-bin python3 desktop-file-utils appstream dpkg-dev file lintian
+    # looking at the program (openbox draws title bars) and measuring its start
+    xvfb xauth imagemagick openbox xdotool
     # the Windows build and its test run
     g++-mingw-w64-x86-64-posix wine64
 )

@@ -6,6 +6,7 @@
 
 #include "cli/verbs.h"
 #include "core/number_text.h"
+#include "platform/version.h"
 
 namespace plotwright::cli {
 namespace {
@@ -33,7 +34,8 @@ void printHelp(std::ostream& out) {
     for (const auto& verb : verbs) {
         out << "  plotwright-calc " << verb.usage << "\n";
     }
-    out << "  plotwright-calc --help\n\n"
+    out << "  plotwright-calc --help\n"
+           "  plotwright-calc --version\n\n"
            "Values are read like the program's fields (\"12.5\", \"-3\", \"1e3\"); an omitted "
            "input takes\n"
            "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 66 local data\n"
@@ -77,6 +79,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(args.empty() ? err : out);
         return args.empty() ? exitUsage : exitOk;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "plotwright-calc " << platform::versionText << "\n";
+        return exitOk;
     }
     for (const auto& verb : verbs) {
         if (args[0] == verb.name) {

@@ -1,5 +1,7 @@
 #include "host/host_window.h"
 
+#include <QDirIterator>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -7,6 +9,15 @@
 #include <cstdio>
 
 namespace plotwright::host {
+
+QIcon programIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/plotwright/icons"));
+    while (pictures.hasNext()) {
+        icon.addFile(pictures.next());
+    }
+    return icon;
+}
 
 QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
     engine.addImportPath(importPath);

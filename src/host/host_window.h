@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -16,6 +17,10 @@ inline constexpr int windowY = 10;
 inline constexpr int windowWidth = 1280;
 inline constexpr int windowHeight = 720;
 inline constexpr const char* windowTitle = "plotwright";
+
+// Plotwright's icon at every size rendered into the program's resources, for the windows' title
+// bars and task switchers (on Windows the window class also gets the icon from the resources).
+QIcon programIcon();
 
 // Creates the application's root window from the QML module found under `importPath`, sized and
 // placed but not yet shown. Returns null (and prints the engine's errors) when the module or its

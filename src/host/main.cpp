@@ -13,6 +13,7 @@
 
 #include "host/host_window.h"
 #include "platform/platform.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -33,8 +34,12 @@ int main(int argc, char** argv) {
     const platform::ComScope com;
     // Converted to UTF-8 and handed on; the application does not use them.
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
-    (void)arguments;
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::printf("plotwright %s\n", platform::versionText);
+        return 0;
+    }
     QGuiApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(plotwright::host::programIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     int exitCode = 1;
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         const bool quitAfterFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME");
         plotwright::host::showAfterFirstFrame(*window, [window, reportFrame, quitAfterFrame] {
             platform::updateTitleBarTheme(reinterpret_cast<void*>(window->winId()));
+            platform::applyProgramIcon(reinterpret_cast<void*>(window->winId()));
             if (reportFrame) {
                 printFirstFrameClock();
             }

@@ -98,4 +98,12 @@ std::optional<std::uint32_t> appsUseLightTheme();
 // flag applied, or nullopt when nothing was changed (no theme value, no window, not Windows).
 std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle);
 
+// The program's icon group in its Windows resources.
+inline constexpr int programIconId = 101;
+
+// Makes icon 101 of the program file the icon of the native window's class (large and small), as
+// the toolkit registers the class itself. False when nothing was changed (no window, no such
+// resource, not Windows).
+bool applyProgramIcon(void* nativeWindowHandle);
+
 }  // namespace plotwright::platform

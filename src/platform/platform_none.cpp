@@ -62,4 +62,8 @@ std::optional<bool> updateTitleBarTheme(void*) {
     return std::nullopt;
 }
 
+bool applyProgramIcon(void*) {
+    return false;
+}
+
 }  // namespace plotwright::platform

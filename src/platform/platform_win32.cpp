@@ -143,4 +143,27 @@ std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle) {
     return dark;
 }
 
+bool applyProgramIcon(void* nativeWindowHandle) {
+    if (nativeWindowHandle == nullptr) {
+        return false;
+    }
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    const auto load = [program](int widthMetric, int heightMetric) {
+        // Shared: the system keeps the icon for the life of the program, as a class icon needs.
+        return static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(programIconId), IMAGE_ICON,
+                                             GetSystemMetrics(widthMetric),
+                                             GetSystemMetrics(heightMetric), LR_SHARED));
+    };
+    HICON largeIcon = load(SM_CXICON, SM_CYICON);
+    HICON smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+    if (largeIcon == nullptr || smallIcon == nullptr) {
+        return false;
+    }
+    auto* window = static_cast<HWND>(nativeWindowHandle);
+    SetLastError(ERROR_SUCCESS);
+    SetClassLongPtrW(window, GCLP_HICON, reinterpret_cast<LONG_PTR>(largeIcon));
+    SetClassLongPtrW(window, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon));
+    return GetLastError() == ERROR_SUCCESS;
+}
+
 }  // namespace plotwright::platform

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli_run.h"
+#include "platform/version.h"
 
 #include <sstream>
 
@@ -60,6 +61,7 @@ TEST(Cli, ErrorsAndExitCodes) {
         {{"run", "Landscape/Slope / grade", "--decimals"}, 64, "--decimals needs a value"},
         {{"run", "Landscape/Material quantity, weight & cost"}, 64, "own screen"},
         {{"frobnicate"}, 64, "unknown command"},
+        {{"--version", "list"}, 64, "unknown command"},
         {{}, 64, "Usage"},
     };
     for (const auto& c : cases) {
@@ -73,6 +75,11 @@ TEST(Cli, ErrorsAndExitCodes) {
     EXPECT_NE(help.out.find("plotwright-calc run"), std::string::npos);
     // Every exit code a verb can return is listed.
     EXPECT_NE(help.out.find("66 local data\nunreadable"), std::string::npos) << help.out;
+
+    auto version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("plotwright-calc ") + platform::versionText + "\n");
+    EXPECT_TRUE(version.err.empty()) << version.err;
 }
 
 }  // namespace
