@@ -7,11 +7,13 @@
 #include <QQuickWindow>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/host_window.h"
+#include "host/scene_graph_choice.h"
 #include "platform/platform.h"
 
 namespace {
@@ -31,9 +33,16 @@ int main(int argc, char** argv) {
     namespace platform = plotwright::platform;
     platform::attachConsole();
     const platform::ComScope com;
-    // Converted to UTF-8 and handed on; the application does not use them.
+    // Converted to UTF-8; only --renderer is read here, and the application ignores them all.
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
-    (void)arguments;
+    const char* environmentBackend = std::getenv("QT_QUICK_BACKEND");
+    const auto sceneGraph = plotwright::host::chooseSceneGraph(
+        arguments, environmentBackend != nullptr ? environmentBackend : "");
+    if (!sceneGraph) {
+        std::fprintf(stderr, "plotwright: %s\n", plotwright::host::rendererUsage);
+        return 64;
+    }
+    plotwright::host::applySceneGraph(*sceneGraph);
     QGuiApplication application(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
@@ -53,6 +62,8 @@ int main(int argc, char** argv) {
             platform::updateTitleBarTheme(reinterpret_cast<void*>(window->winId()));
             if (reportFrame) {
                 printFirstFrameClock();
+                std::printf("scene-graph %s\n", plotwright::host::sceneGraphName(*window).c_str());
+                std::fflush(stdout);
             }
             if (quitAfterFrame) {
                 window->close();
