@@ -5,6 +5,7 @@
 // text and the objectNames of the items around it.
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQmlComponent>
@@ -222,6 +223,41 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) +
                                                 " Tab order problems (listed above)"));
+    }
+
+    // Every text of every page is drawn in the embedded Roboto (or the icon font): a family the
+    // font database does not hold falls back to whatever the system has.
+    void everyTextUsesTheEmbeddedFonts() {
+        QStringList problems;
+        forEachPage([&](const QString& page) {
+            std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+                const QVariant font = item->property("font");
+                if (font.isValid() && font.canConvert<QFont>() &&
+                    (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+                     item->inherits("QQuickTextEdit"))) {
+                    const QString family = QFontInfo(font.value<QFont>()).family();
+                    if (family != QLatin1String("Roboto") &&
+                        family != QLatin1String("Material Icons")) {
+                        problems << page + ": " + family + " for " + describe(item);
+                    }
+                }
+                const auto children = item->childItems();
+                for (QQuickItem* child : children) {
+                    visit(child);
+                }
+            };
+            visit(window_->contentItem());
+            // Menus, dialogs and tooltips live in the window's overlay, outside the content.
+            if (QQuickItem* overlay = window_->property("overlay").value<QQuickItem*>()) {
+                visit(overlay);
+            }
+        });
+        problems.removeDuplicates();
+        for (const QString& problem : std::as_const(problems)) {
+            qWarning("fallback font: %s", qPrintable(problem));
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) +
+                                                " texts are not in the embedded fonts (above)"));
     }
 
 private:

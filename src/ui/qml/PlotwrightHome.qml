@@ -95,7 +95,7 @@ LocalDataScope {
                 required property int index
                 required property var modelData
                 objectName: "page-" + modelData.title
-                shown: home.selectedIndex === index
+                shown: home.selectedIndex === pageLoader.index
                 sourceComponent: modelData.isBasic ? keypadPage : workbenchPage
 
                 // qmllint disable unqualified
