@@ -95,10 +95,10 @@ LocalDataScope {
                 required property int index
                 required property var modelData
                 objectName: "page-" + modelData.title
-                shown: home.selectedIndex === pageLoader.index
                 sourceComponent: modelData.isBasic ? keypadPage : workbenchPage
 
                 // qmllint disable unqualified
+                shown: home.selectedIndex === pageLoader.index
                 Component {
                     id: keypadPage
                     BasicKeypadPage {
