@@ -5,8 +5,8 @@
 //   plotwright-page-pictures compare <dir A> <dir B>
 //       Fails unless each pair of pictures differs only in antialiasing (see `compare`).
 //   plotwright-page-pictures frames <software|gpu> <program dir> <width> <height> [rounds]
-//       Milliseconds from an input to the frame that shows it, for typing into a field, scrolling a
-//       200-entry history, opening a drop-down and resizing.
+//       Milliseconds from an input to the frame that shows it, for typing into a field, opening and
+//       closing a drop-down, resizing and scrolling a 200-entry history.
 // Run under Xvfb (bench/frames/run.sh, tests/host/page_pictures_test.sh), with XDG_DATA_HOME set
 // to a folder of its own: the tool writes the history it shows there.
 #include <QCoreApplication>
@@ -22,7 +22,6 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QStyleHints>
-#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
@@ -284,13 +283,16 @@ int compareFolders(const QString& dirA, const QString& dirB) {
     return ok ? 0 : 1;
 }
 
-// Milliseconds from `act` to the end of the frame it caused, `rounds` times.
-std::vector<double> time(QQuickWindow& window, int rounds, const std::function<void(int)>& act) {
+// Milliseconds from `act` to the end of the frame it caused (the first one for which `shows`
+// holds), `rounds` times.
+std::vector<double> time(QQuickWindow& window, int rounds, const std::function<void(int)>& act,
+                         const std::function<bool(int)>& shows = {}) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         bool swapped = false;
-        const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                                                 [&swapped] { swapped = true; });
+        const auto connection = QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [&swapped, &shows, round] { swapped = swapped || !shows || shows(round); });
         QElapsedTimer timer;
         timer.start();
         act(round);
@@ -299,7 +301,7 @@ std::vector<double> time(QQuickWindow& window, int rounds, const std::function<v
         }
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QObject::disconnect(connection);
-        settle(20);
+        settle(60);
     }
     return times;
 }
@@ -311,14 +313,6 @@ void report(const char* what, std::vector<double> times) {
     };
     std::printf("%-24s median %6.1f ms   p90 %6.1f ms\n", what, at(0.5), at(0.9));
     std::fflush(stdout);
-}
-
-void wheel(QQuickWindow& window, QQuickItem& item, int steps) {
-    const QPointF local(item.width() / 2, item.height() / 2);
-    const QPointF scene = item.mapToScene(local);
-    QWheelEvent event(scene, window.mapToGlobal(scene.toPoint()), QPoint(), QPoint(0, 120 * steps),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&window, &event);
 }
 
 int frames(const char* programDir, QSize size, int rounds) {
@@ -349,14 +343,18 @@ int frames(const char* programDir, QSize size, int rounds) {
            }));
 
     auto* popup = picker->property("popup").value<QObject*>();
-    report("opening a drop-down",
-           time(window, rounds, [&](int) { QMetaObject::invokeMethod(popup, "open"); }));
+    report("drop-down open/close", time(window, rounds, [&](int round) {
+               QMetaObject::invokeMethod(popup, round % 2 == 0 ? "open" : "close");
+           }));
     QMetaObject::invokeMethod(popup, "close");
     settle(300);
 
-    report("resizing", time(window, rounds, [&](int round) {
-               window.resize(size - (round % 2 == 0 ? QSize(40, 30) : QSize(0, 0)));
-           }));
+    const auto resized = [size](int round) {
+        return size - (round % 2 == 0 ? QSize(40, 30) : QSize(0, 0));
+    };
+    report("resizing", time(
+                           window, rounds, [&](int round) { window.resize(resized(round)); },
+                           [&](int round) { return window.size() == resized(round); }));
     window.resize(size);
     settle(300);
 
@@ -367,8 +365,13 @@ int frames(const char* programDir, QSize size, int rounds) {
         std::fprintf(stderr, "no history list\n");
         return 1;
     }
+    // From the middle, so that no step meets an end of the list.
+    list->setProperty("contentY", list->property("contentHeight").toReal() / 2);
+    settle(300);
+    // The list moved as a wheel or drag moves it, 120 px a step, down five steps and back up.
     report("scrolling 200 entries", time(window, rounds, [&](int round) {
-               wheel(window, *list, (round / 10) % 2 == 0 ? -2 : 2);
+               const qreal step = (round / 5) % 2 == 0 ? 120 : -120;
+               list->setProperty("contentY", list->property("contentY").toReal() + step);
            }));
     return 0;
 }
