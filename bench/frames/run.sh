@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frame times of typical interactions with either scene graph: milliseconds from an input (a key
 # typed into a field, opening or closing a drop-down, a resize, a 120 px scroll step over the
-# 200-entry history) to the frame that shows it, at 1280×720 and 2560×1440, under Xvfb with the basic render loop.
+# 200-entry history) to the frame that shows it, at 1280×720 and 2560×1440, under Xvfb with the
+# basic render loop.
 # Usage: bench/frames/run.sh [build dir] [rounds]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
