@@ -228,6 +228,9 @@ private slots:
     // Every text of every page is drawn in the embedded Roboto (or the icon font): a family the
     // font database does not hold falls back to whatever the system has.
     void everyTextUsesTheEmbeddedFonts() {
+        // A text laid out before its font binding applies (a navigation label's height is read
+        // while the destination is built) takes the application font for that moment.
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Roboto"));
         QStringList problems;
         forEachPage([&](const QString& page) {
             std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
