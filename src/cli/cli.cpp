@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <ostream>
 
 #include "cli/verbs.h"
@@ -13,8 +14,10 @@ namespace {
 
 constexpr std::array verbs = {
     Verb{"list", "list", verbList},
-    Verb{"run", "run \"<calculator id>\" key=value... [--decimals N] [--json]", verbRun},
-    Verb{"expr", "expr \"<keypad expression>\" [--json]", verbExpr},
+    Verb{"run",
+         "run \"<calculator id>\" (key=value... | --each <file.csv | ->) [--decimals N] [--json]",
+         verbRun},
+    Verb{"expr", "expr (\"<keypad expression>\" | -) [--json]", verbExpr},
     Verb{"irrigation-run", "irrigation-run <file.json | -> [--json]", verbIrrigationRun},
     // Units as the material screen uses them.
     Verb{"material",
@@ -75,6 +78,23 @@ double numberArgument(const std::string& text, const std::string& what) {
     return *value;
 }
 
+namespace {
+std::istream* input = &std::cin;
+}  // namespace
+
+std::istream& standardInput() {
+    return *input;
+}
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    std::istream* const previous = input;
+    input = &in;
+    const int code = runCli(args, out, err);
+    input = previous;
+    return code;
+}
+
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         printHelp(args.empty() ? err : out);
@@ -88,7 +108,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (args[0] == verb.name) {
             std::vector<std::string> rest(args.begin() + 1, args.end());
             if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
-                out << "Usage: plotwright-calc " << verb.usage << "\n";
+                out << "Usage: plotwright-calc " << verb.usage << "\n" << verbDetails(verb.name);
                 return exitOk;
             }
             try {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plotwright::cli {
@@ -32,6 +33,16 @@ struct Verb {
 
 // Runs the tool. args excludes the program name. Returns the exit code.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same with `in` as the standard input that "-" names.
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err);
+
+// The standard input of the running command (std::cin unless runCli was handed another).
+std::istream& standardInput();
+
+// What a verb reads and an example, shown after its usage line by `<verb> --help`; empty when it
+// has nothing to add.
+std::string_view verbDetails(std::string_view verb);
 
 // Shared helpers for verbs.
 struct FlagReader {
@@ -41,6 +52,10 @@ struct FlagReader {
     static std::optional<std::string> takeValue(std::vector<std::string>& args,
                                                 const std::string& name);
 };
+
+// The whole text of a file named by a UTF-8 path, or of standard input for "-"; a usage error when
+// the file cannot be read.
+std::string readInput(const std::string& source);
 
 // Reads a number argument by the text-field rule; a usage error naming `what` otherwise.
 double numberArgument(const std::string& text, const std::string& what);

@@ -1,11 +1,6 @@
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -26,21 +21,6 @@ using Json = nlohmann::ordered_json;
 namespace Run = calculators::IrrigationRunCalculators;
 
 namespace {
-
-std::string readInput(const std::string& source) {
-    if (source == "-") {
-        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    }
-    // Arguments arrive as UTF-8; a char path would be read in the ANSI code page on Windows.
-    const std::u8string utf8Path(source.begin(), source.end());
-    std::ifstream file(std::filesystem::path(utf8Path), std::ios::binary);
-    if (!file) {
-        throw UsageError("cannot read \"" + source + "\"");
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::optional<double> optionalNumber(const Json& object, const char* key,
                                      const std::string& where) {

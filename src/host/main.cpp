@@ -7,11 +7,13 @@
 #include <QQuickWindow>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/host_window.h"
+#include "host/scene_graph_choice.h"
 #include "platform/platform.h"
 #include "platform/version.h"
 
@@ -32,12 +34,21 @@ int main(int argc, char** argv) {
     namespace platform = plotwright::platform;
     platform::attachConsole();
     const platform::ComScope com;
-    // Converted to UTF-8 and handed on; the application does not use them.
+    // Converted to UTF-8; only --version and --renderer are read here, and the application
+    // ignores them all.
     const std::vector<std::string> arguments = platform::commandLineArguments(argc, argv);
     if (arguments.size() == 1 && arguments[0] == "--version") {
         std::printf("plotwright %s\n", platform::versionText);
         return 0;
     }
+    const char* environmentBackend = std::getenv("QT_QUICK_BACKEND");
+    const auto sceneGraph = plotwright::host::chooseSceneGraph(
+        arguments, environmentBackend != nullptr ? environmentBackend : "");
+    if (!sceneGraph) {
+        std::fprintf(stderr, "plotwright: %s\n", plotwright::host::rendererUsage);
+        return 64;
+    }
+    plotwright::host::applySceneGraph(*sceneGraph);
     QGuiApplication application(argc, argv);
     QGuiApplication::setWindowIcon(plotwright::host::programIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -59,6 +70,8 @@ int main(int argc, char** argv) {
             platform::applyProgramIcon(reinterpret_cast<void*>(window->winId()));
             if (reportFrame) {
                 printFirstFrameClock();
+                std::printf("scene-graph %s\n", plotwright::host::sceneGraphName(*window).c_str());
+                std::fflush(stdout);
             }
             if (quitAfterFrame) {
                 window->close();

@@ -1,6 +1,8 @@
 #include "ui/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 
 namespace plotwright::ui {
@@ -12,6 +14,12 @@ void loadFonts() {
             QFontDatabase::addApplicationFont(QStringLiteral(":/Plotwright/fonts/") +
                                               QString::fromLatin1(file));
         }
+        // A text measured before its font binding is applied (a navigation label's height is read
+        // while the destination is built) is laid out in the application font: make that Roboto
+        // too, so that no system font is ever opened.
+        QFont font = QGuiApplication::font();
+        font.setFamilies({QStringLiteral("Roboto")});
+        QGuiApplication::setFont(font);
         return true;
     }();
     (void)loaded;

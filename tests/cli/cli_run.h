@@ -22,4 +22,13 @@ inline Run run(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
+// The same with `input` as standard input.
+inline Run run(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = runCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
 }  // namespace plotwright::cli::testing

@@ -12,6 +12,12 @@ PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME=1 PLOTWRIGHT_FIRST_FRAME_CLOCK=1 timeout 60 "$
 code=$?
 [ "$code" -eq 0 ] || { echo "normal run exited $code"; exit 1; }
 grep -q '^first-frame [0-9]' "$copy/out" || { echo "no first frame reported"; exit 1; }
+grep -qx 'scene-graph software' "$copy/out" || { echo "not drawn by the software scene graph by default"; exit 1; }
+
+timeout 60 "$bin/plotwright" --renderer=vulkan >/dev/null 2>"$copy/err"
+code=$?
+[ "$code" -eq 64 ] || { echo "an unknown renderer exited $code"; exit 1; }
+grep -q 'software or gpu' "$copy/err" || { echo "no usage for --renderer"; exit 1; }
 
 cp "$bin/plotwright" "$copy/plotwright"
 timeout 60 "$copy/plotwright" ü --flag 2>"$copy/err"

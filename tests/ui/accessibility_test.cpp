@@ -5,6 +5,7 @@
 // text and the objectNames of the items around it.
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQmlComponent>
@@ -181,7 +182,11 @@ private slots:
         QVERIFY(landscape != nullptr);
         QMetaObject::invokeMethod(landscape, "clicked");
         QTRY_VERIFY(local->property("historyCount").toInt() > 0);
-        // A custom material, so that the material database shows a row with a delete button.
+        // A custom material, so that the material database shows a row with a delete button
+        // (Settings is built on its first visit).
+        home_->setProperty("selectedIndex", destinationCount_ - 1);
+        settle(100);
+        QVERIFY(findItem(home_, QStringLiteral("materialSettings")) != nullptr);
         auto* materials = findItem(home_, QStringLiteral("materialSettings"))
                               ->property("viewModel")
                               .value<QObject*>();
@@ -232,6 +237,44 @@ private slots:
         }
         QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) +
                                                 " Tab order problems (listed above)"));
+    }
+
+    // Every text of every page is drawn in the embedded Roboto (or the icon font): a family the
+    // font database does not hold falls back to whatever the system has.
+    void everyTextUsesTheEmbeddedFonts() {
+        // A text laid out before its font binding applies (a navigation label's height is read
+        // while the destination is built) takes the application font for that moment.
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Roboto"));
+        QStringList problems;
+        forEachPage([&](const QString& page) {
+            std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+                const QVariant font = item->property("font");
+                if (font.isValid() && font.canConvert<QFont>() &&
+                    (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+                     item->inherits("QQuickTextEdit"))) {
+                    const QString family = QFontInfo(font.value<QFont>()).family();
+                    if (family != QLatin1String("Roboto") &&
+                        family != QLatin1String("Material Icons")) {
+                        problems << page + ": " + family + " for " + describe(item);
+                    }
+                }
+                const auto children = item->childItems();
+                for (QQuickItem* child : children) {
+                    visit(child);
+                }
+            };
+            visit(window_->contentItem());
+            // Menus, dialogs and tooltips live in the window's overlay, outside the content.
+            if (QQuickItem* overlay = window_->property("overlay").value<QQuickItem*>()) {
+                visit(overlay);
+            }
+        });
+        problems.removeDuplicates();
+        for (const QString& problem : std::as_const(problems)) {
+            qWarning("fallback font: %s", qPrintable(problem));
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) +
+                                                " texts are not in the embedded fonts (above)"));
     }
 
 private:

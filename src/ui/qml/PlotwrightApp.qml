@@ -67,13 +67,18 @@ ApplicationWindow {
         anchors.fill: parent
         // The item that had the keyboard when the saved calculations page opened gets it back.
         property Item focusBeforeHistory: null
+        // Built on its first opening and kept, like the home's pages: the stack does not destroy
+        // an item it was handed.
+        property Item historyItem: null
 
         initialItem: PlotwrightHome {
             local: app.local
             covered: stack.depth > 1
             onOpenHistory: {
                 stack.focusBeforeHistory = app.activeFocusItem;
-                stack.push(historyPage);
+                if (!stack.historyItem)
+                    stack.historyItem = historyPage.createObject(stack, { visible: false });
+                stack.push(stack.historyItem);
             }
         }
     }

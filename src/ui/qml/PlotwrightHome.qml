@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Plotwright
 
 // The home: top bar, navigation (rail when the window is at least 760 px wide, bottom bar below)
-// and one page per catalog section plus Settings, all kept alive while hidden.
+// and one page per catalog section plus Settings. A page is built when it is first shown (building
+// the hidden ones held up the first frame) and kept alive while hidden from then on.
 LocalDataScope {
     id: home
 
@@ -89,7 +90,7 @@ LocalDataScope {
 
         Repeater {
             model: home.sections
-            delegate: Loader {
+            delegate: PageLoader {
                 id: pageLoader
                 required property int index
                 required property var modelData
@@ -97,6 +98,7 @@ LocalDataScope {
                 sourceComponent: modelData.isBasic ? keypadPage : workbenchPage
 
                 // qmllint disable unqualified
+                shown: home.selectedIndex === pageLoader.index
                 Component {
                     id: keypadPage
                     BasicKeypadPage {
@@ -114,8 +116,24 @@ LocalDataScope {
             }
         }
 
-        SettingsPage {
+        PageLoader {
             objectName: "page-Settings"
+            shown: home.selectedIndex === home.sections.length
+            sourceComponent: SettingsPage {}
+        }
+    }
+
+    // Inactive until its page is first shown, active from then on.
+    component PageLoader: Loader {
+        property bool shown: false
+        active: false
+        onShownChanged: {
+            if (shown)
+                active = true;
+        }
+        Component.onCompleted: {
+            if (shown)
+                active = true;
         }
     }
 

@@ -250,12 +250,11 @@ Item {
         function test_stateSurvivesSwitchingSections() {
             const model = loadedModel();
             const home = createTemporaryObject(homeComponent, root, { local: model });
-            const page = findChild(home, "basicKeypad");
-            verify(page);
-            verify(!page.active);
-            verify(!page.activeFocus, "not focused when created");
+            verify(!findChild(home, "basicKeypad"), "built on its first visit");
 
             home.selectedIndex = 3;
+            const page = findChild(home, "basicKeypad");
+            verify(page);
             verify(page.active);
             tryVerify(() => page.activeFocus, 2000, "focus after the page became active");
             typeText("12+3=");

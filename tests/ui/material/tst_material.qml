@@ -78,7 +78,10 @@ TestCase {
     // The settings page with the material database open.
     function database() {
         home.selectedIndex = 4;
-        const section = findChild(home, "materialSettings");
+        // Settings is built on its first visit.
+        let section = null;
+        tryVerify(() => (section = findChild(home, "materialSettings")) !== null);
+        waitForRendering(section);
         if (!section.expanded)
             mouseClick(findChild(section, "sectionHeader"));
         verify(section.expanded);

@@ -46,11 +46,23 @@ TestCase {
         return findChild(home, "page-" + title).item;
     }
 
+    // A page that has not been shown yet is built by showing it; the shown page stays as it was.
+    function visited(home, title) {
+        const shown = home.selectedIndex;
+        const index = title === "Settings" ? home.sections.length : home.sections.findIndex(section => section.title === title);
+        home.selectedIndex = index;
+        home.selectedIndex = shown;
+        const loader = findChild(home, "page-" + title);
+        return loader.item;
+    }
+
     function navigate(home, index) {
         const destination = findChild(home, (home.wide ? "rail-destination-" : "bar-destination-") + index);
         verify(destination);
         mouseClick(destination);
         compare(home.selectedIndex, index);
+        // A page shown for the first time is laid out with the next frame.
+        waitForRendering(home);
     }
 
     function choose(dropDown, position) {
@@ -195,7 +207,7 @@ TestCase {
     function test_statusLineWhileLoading() {
         const home = createTemporaryObject(homeComponent, testCase);
         const irrigation = page(home, "Irrigation");
-        const settings = findChild(home, "page-Settings");
+        const settings = visited(home, "Settings");
         // Nothing has been delivered from the store yet.
         compare(findChild(irrigation, "statusLine").text, "Loading local storage…");
         verify(findChild(irrigation, "statusLine").visible);
@@ -216,7 +228,7 @@ TestCase {
         tryVerify(() => status.text.startsWith("Local storage unavailable: "));
         verify(!home.local.ready);
         verify(!findChild(irrigation, "decimalsDropDown").enabled);
-        const settings = findChild(home, "page-Settings");
+        const settings = visited(home, "Settings");
         verify(findChild(settings, "settingsStatus").text.startsWith("Local storage unavailable: "));
         verify(!findChild(settings, "precisionDropDown").enabled);
         mouseClick(findChild(irrigation, "calculateButton"));

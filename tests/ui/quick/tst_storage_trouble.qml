@@ -32,6 +32,13 @@ TestCase {
         return findChild(home, "page-" + title).item;
     }
 
+    // Settings, built by showing it once; the Irrigation page is shown again afterwards.
+    function settingsPage(home) {
+        home.selectedIndex = home.sections.length;
+        home.selectedIndex = 0;
+        return findChild(home, "page-Settings").item;
+    }
+
     function test_unavailableStorageOffersRetryAndItsFolder() {
         testData.damageMainFile();
         const home = createTemporaryObject(homeComponent, testCase);
@@ -49,7 +56,7 @@ TestCase {
         tryCompare(home.local, "ready", true);
         compare(home.local.decimals, 4);
         verify(!status.visible);
-        verify(!findChild(findChild(home, "page-Settings"), "settingsStatus").visible);
+        verify(!findChild(settingsPage(home), "settingsStatus").visible);
     }
 
     function test_recoveryNamesTheKeptCopyAndCanBeDismissed() {
@@ -65,7 +72,7 @@ TestCase {
 
         mouseClick(findChild(irrigation, "statusLine-dismiss"));
         verify(!status.visible);
-        verify(!findChild(findChild(home, "page-Settings"), "settingsStatus").visible);
+        verify(!findChild(settingsPage(home), "settingsStatus").visible);
         compare(home.local.decimals, 4);
     }
 

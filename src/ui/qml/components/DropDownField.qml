@@ -133,8 +133,7 @@ T.ComboBox {
             id: dropLabel
             x: 4
             text: control.label
-            font.family: Typography.family
-            font.pixelSize: 12
+            font: Typography.bodySmall
             color: !control.enabled ? Theme.disabledContent
                                     : control.activeFocus || control.popup.visible ? Theme.primary
                                                                                   : Theme.onSurfaceVariant

@@ -65,8 +65,7 @@ T.TextField {
             id: floatingLabel
             x: 4
             text: control.label
-            font.family: Typography.family
-            font.pixelSize: control.floating ? 12 : 16
+            font: control.floating ? Typography.bodySmall : Typography.bodyLarge
             color: !control.enabled ? Theme.disabledContent
                                     : control.activeFocus ? Theme.primary : Theme.onSurfaceVariant
         }

@@ -1,0 +1,87 @@
+#include <string_view>
+
+#include "cli/cli.h"
+
+namespace plotwright::cli {
+
+std::string_view verbDetails(std::string_view verb) {
+    if (verb == "list") {
+        return R"txt(
+Prints every section, its calculator ids and each form's inputs as key=default unit  Label.
+Example:
+  plotwright-calc list
+)txt";
+    }
+    if (verb == "run") {
+        return R"txt(
+Runs one form calculator. Inputs are key=value with the keys that plotwright-calc list shows;
+an input left out takes its default. --decimals sets the shown digits (0 to 12, default 3).
+  plotwright-calc run "Landscape/Rectangle area" length=20 width=9.5 --decimals 2
+
+--each FILE.csv (or - for standard input) runs it once per CSV row. The header row names input
+keys; a key the header leaves out keeps its default (or the key=value given with --each). Prints
+a CSV of every input, value, unit, formatted and error, one row per input row (with --json, one
+JSON object per row); a row that fails carries its message in "error", is reported on standard
+error, and the run goes on to exit 2 at the end.
+  printf 'length,width\n20,9.5\n12,4\n' | plotwright-calc run "Landscape/Rectangle area" --each -
+)txt";
+    }
+    if (verb == "expr") {
+        return R"txt(
+Evaluates a keypad expression: numbers (1.5, 2e3), + - * / ^ %, brackets, pi and the functions
+sqrt( sin( cos( tan( log( ln( abs( (angles in degrees). Prints the keypad's result text; --json
+adds the value and the expression as the keypad shows it.
+  plotwright-calc expr "2^3^2 + sqrt(2)*sin(30)"
+
+With - it reads one expression per line of standard input and prints one result per line (one
+JSON object per line with --json). A line that fails prints "error: {message}" in its place (an
+"error" key with --json), is reported on standard error, and the run goes on to exit 2 at the end.
+  printf '12*4.5\n1/0\n' | plotwright-calc expr -
+)txt";
+    }
+    if (verb == "irrigation-run") {
+        return R"txt(
+Walks a pressure and flow through a chain of parts, read as JSON from the file (or - for standard
+input), and prints the part-by-part worksheet and its totals (--json: the same as JSON).
+  pressurePsi   starting pressure, psi (required)
+  flowGpm       starting flow, GPM (required)
+  parts         the parts in water-flow order (at least one), each an object with
+    type          "pipe", "joint", "riser", "valve" or "outlet" (required)
+    label         name shown in the worksheet (default: the type; "90° elbow" for a joint)
+    diameterIn    inside diameter, inches (pipe, riser, joint, valve)
+    lengthFt      length, feet (pipe, riser)
+    c             Hazen–Williams C (pipe, riser; default 150)
+    k             loss coefficient K (joint, valve; optional for a riser)
+    elevationFt   rise along the part, feet, negative for a drop (pipe, riser)
+    outletGpm     flow drawn off after the part, GPM (any part; default 0)
+Example:
+  plotwright-calc irrigation-run - <<'JSON'
+  {"pressurePsi": 60, "flowGpm": 12,
+   "parts": [{"type": "pipe", "diameterIn": 1.049, "lengthFt": 100},
+             {"type": "joint", "diameterIn": 1.049, "k": 0.9},
+             {"type": "outlet", "outletGpm": 4}]}
+  JSON
+)txt";
+    }
+    if (verb == "material") {
+        return R"txt(
+Estimates the cubic yards of a bed from a rectangle, an area and a depth, or a known volume, and
+from your own figures its weight, cost and a count of whole packages. --material KEY takes any
+figure not given from that material's saved preset in the local data (read only; "gravel", or
+"custom:Red lava" for a custom one), and --whole-packages counts packages as the estimate screen
+does (by package volume, or by coverage with --use-coverage).
+  plotwright-calc material --rectangle 20 10 3 --price 38 --package-volume 2
+  plotwright-calc material --rectangle 20 10 3 --material "custom:Red lava" --whole-packages
+)txt";
+    }
+    if (verb == "history") {
+        return R"txt(
+Prints the saved calculations from the local data, newest first (--csv or --json for scripts). It
+only reads the data.
+  plotwright-calc history --csv
+)txt";
+    }
+    return {};
+}
+
+}  // namespace plotwright::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QQuickWindow;
+
+namespace plotwright::host {
+
+// What Qt Quick draws with. The interface is flat 2D: the software rasteriser reaches the first
+// frame in half the time and memory of OpenGL where there is no GPU (Mesa's llvmpipe), and keeps
+// up with typing, scrolling and resizing at 2560×1440 (bench/startup, bench/frames), so it is the
+// default; the GPU backends stay one switch away.
+enum class SceneGraph { software, gpu, fromEnvironment };
+
+inline constexpr SceneGraph defaultSceneGraph = SceneGraph::software;
+
+// `--renderer=software|gpu` (or `--renderer software|gpu`; the last one counts) wins; without it a
+// set QT_QUICK_BACKEND is honoured, and otherwise the default applies. Nullopt when --renderer
+// names something else or has no value.
+std::optional<SceneGraph> chooseSceneGraph(const std::vector<std::string>& args,
+                                           std::string_view environmentBackend);
+
+// Must run before the first window exists.
+void applySceneGraph(SceneGraph choice);
+
+// "software" or the graphics API Qt Quick actually uses for `window`, once it has drawn.
+std::string sceneGraphName(const QQuickWindow& window);
+
+inline constexpr const char* rendererUsage = "--renderer must be software or gpu";
+
+}  // namespace plotwright::host
