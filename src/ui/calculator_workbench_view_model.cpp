@@ -3,6 +3,7 @@
 #include "calculators/form_reading.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
+#include "ui/clipboard.h"
 
 namespace plotwright::ui {
 
@@ -181,6 +182,7 @@ void CalculatorWorkbenchViewModel::calculate() {
         setOutcome(std::nullopt, std::move(failure));
         return;
     }
+    resultInputs_ = calculators::inputLines(*entry, texts);
     setOutcome(computed, std::nullopt);
 
     const storage::RecordedCalculation record =
@@ -190,6 +192,40 @@ void CalculatorWorkbenchViewModel::calculate() {
         loggingFailures("Recording " + entry->title,
                         [&] { controller()->controller().record(record); });
     }
+}
+
+QString CalculatorWorkbenchViewModel::resultPlainText() const {
+    if (!result_) {
+        return {};
+    }
+    const auto bullets = [](const std::vector<std::string>& items) {
+        QStringList lines;
+        for (const auto& item : items) {
+            lines.append(QStringLiteral("• ") + qText(item));
+        }
+        return lines;
+    };
+    QStringList lines{resultTitle(),
+                      resultText(),
+                      QString(),
+                      QStringLiteral("Formula"),
+                      formula(),
+                      QString(),
+                      QStringLiteral("Calculation steps")};
+    lines.append(bullets(result_->steps));
+    if (!result_->assumptions.empty()) {
+        lines.append(QString());
+        lines.append(QStringLiteral("Assumptions / limitations"));
+        lines.append(bullets(result_->assumptions));
+    }
+    lines.append(QString());
+    lines.append(QStringLiteral("Inputs"));
+    lines.append(bullets(resultInputs_));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool CalculatorWorkbenchViewModel::copyResult() const {
+    return result_ && copyToClipboard(resultPlainText());
 }
 
 void CalculatorWorkbenchViewModel::chooseDecimals(int position) {

@@ -99,6 +99,11 @@ public:
     QString fieldText(int input) const { return fields_.text(input); }
     void setFieldText(int input, const QString& text) { fields_.setText(input, text); }
     Q_INVOKABLE void calculate();
+    // The shown result as plain text: title, value with unit, formula, steps, assumptions and
+    // the inputs as they were read; empty without a result.
+    Q_INVOKABLE QString resultPlainText() const;
+    // Puts resultPlainText on the clipboard; false when there was nothing to copy.
+    Q_INVOKABLE bool copyResult() const;
     // The decimals drop-down: the precision at this position of decimalsLabels.
     Q_INVOKABLE void chooseDecimals(int position);
 
@@ -127,6 +132,8 @@ private:
     FormFieldsModel fields_;
     std::optional<core::CalculationResult> result_;
     std::optional<ScreenError> error_;
+    // The recorded input lines of the shown result, as its fields were read.
+    std::vector<std::string> resultInputs_;
     QList<int> visibleIndexes_;
 };
 

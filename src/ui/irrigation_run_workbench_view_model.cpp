@@ -1,13 +1,12 @@
 #include "ui/irrigation_run_workbench_view_model.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <algorithm>
 
 #include "calculators/irrigation.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
+#include "ui/clipboard.h"
 
 namespace plotwright::ui {
 
@@ -35,19 +34,21 @@ bool readsK(IrrigationPartType type) {
     return type == IrrigationPartType::joint || type == IrrigationPartType::valve;
 }
 
-double readPartNumber(const std::string& text, std::size_t n, const char* field) {
+// The error names the field as "part-{row}-{key}", so the screen can take the focus there.
+double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field) {
     const auto number = core::readNumber(trimmed(text));
     if (!number) {
-        throw core::ArgumentError("Enter a valid number for Part " + std::to_string(n) + " " +
-                                  field + ".");
+        throw core::ArgumentError(
+            "Enter a valid number for Part " + std::to_string(n) + " " + field + ".",
+            "part-" + std::to_string(n - 1) + "-" + key);
     }
     return *number;
 }
 
-double readStart(const QString& text, const char* message) {
+double readStart(const QString& text, const char* key, const char* message) {
     const auto number = core::readNumber(text.trimmed().toStdString());
     if (!number) {
-        throw core::ArgumentError(message);
+        throw core::ArgumentError(message, key);
     }
     return *number;
 }
@@ -131,24 +132,25 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         const IrrigationPartType type = draft.type;
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
-            diameter =
-                Quantity(readPartNumber(draft.diameterText, n, "inside diameter"), Unit::inch);
+            diameter = Quantity(
+                readPartNumber(draft.diameterText, n, "diameter", "inside diameter"), Unit::inch);
         }
         std::optional<Quantity> length;
         double c = 150;
         if (hasLengthAndC(type)) {
-            length = Quantity(readPartNumber(draft.lengthText, n, "length"), Unit::foot);
-            c = readPartNumber(draft.cText, n, "C");
+            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length"), Unit::foot);
+            c = readPartNumber(draft.cText, n, "c", "C");
         }
         std::optional<double> k;
         if (readsK(type) || (type == IrrigationPartType::riser && !trimmed(draft.kText).empty())) {
-            k = readPartNumber(draft.kText, n, "K factor");
+            k = readPartNumber(draft.kText, n, "k", "K factor");
         }
         std::optional<Quantity> elevation;
         if (hasLengthAndC(type)) {
-            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation"), Unit::foot);
+            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation", "elevation"),
+                                 Unit::foot);
         }
-        const Quantity outlet(readPartNumber(draft.outletText, n, "flow draw"),
+        const Quantity outlet(readPartNumber(draft.outletText, n, "outlet", "flow draw"),
                               Unit::gallonPerMinute);
         const std::string label = type == IrrigationPartType::joint
                                       ? draft.jointKind
@@ -541,7 +543,7 @@ void IrrigationRunWorkbenchViewModel::clearResult() {
 
 void IrrigationRunWorkbenchViewModel::dropResult() {
     if (result_) {
-        setOutcome(std::nullopt, error_);
+        setOutcome(std::nullopt, error_, errorField_);
     }
 }
 
@@ -552,9 +554,11 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         try {
             const auto parts = irrigationRunParts(drafts);
             const Quantity pressure(
-                readStart(pressureText_, "Enter a valid number for A starting PSI."), Unit::psi);
-            const Quantity flow(readStart(flowText_, "Enter a valid number for B starting GPM."),
-                                Unit::gallonPerMinute);
+                readStart(pressureText_, "pressure", "Enter a valid number for A starting PSI."),
+                Unit::psi);
+            const Quantity flow(
+                readStart(flowText_, "flow", "Enter a valid number for B starting GPM."),
+                Unit::gallonPerMinute);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
         } catch (const core::ArgumentError& error) {
             if (error.message().empty()) {
@@ -564,7 +568,7 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         }
     });
     if (failure) {
-        setOutcome(std::nullopt, failure->message);
+        setOutcome(std::nullopt, failure->message, failure->field);
         return;
     }
     runPressureText_ = pressureText_;
@@ -624,9 +628,7 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
 }
 
 void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
-    if (auto* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(text);
-    }
+    copyToClipboard(text);
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {
@@ -636,9 +638,10 @@ void IrrigationRunWorkbenchViewModel::controllerAttached() {
 }
 
 void IrrigationRunWorkbenchViewModel::setOutcome(std::optional<IrrigationRunResult> result,
-                                                 std::optional<QString> error) {
+                                                 std::optional<QString> error, QString errorField) {
     result_ = std::move(result);
     error_ = std::move(error);
+    errorField_ = std::move(errorField);
     std::vector<QStringList> rows;
     if (result_) {
         for (std::size_t i = 0; i < result_->parts.size(); ++i) {

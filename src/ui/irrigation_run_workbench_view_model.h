@@ -149,6 +149,7 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QStringList typeNames READ typeNames CONSTANT)
     Q_PROPERTY(QStringList jointKinds READ jointKinds CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList columns READ columns CONSTANT)
     Q_PROPERTY(plotwright::ui::IrrigationWorksheetModel* worksheet READ worksheet CONSTANT)
@@ -171,6 +172,8 @@ public:
     static QStringList jointKinds();
 
     QString errorText() const { return error_.value_or(QString()); }
+    // The field the error names: "pressure", "flow" or "part-{row}-{key}"; empty for none.
+    QString errorField() const { return error_ ? errorField_ : QString(); }
     bool hasResult() const { return result_.has_value(); }
     const std::optional<calculators::IrrigationRunResult>& result() const { return result_; }
     static QStringList columns();
@@ -212,7 +215,7 @@ protected:
 
 private:
     void setOutcome(std::optional<calculators::IrrigationRunResult> result,
-                    std::optional<QString> error);
+                    std::optional<QString> error, QString errorField = {});
     // Drops a shown result but keeps a shown error.
     void dropResult();
 
@@ -222,6 +225,7 @@ private:
     IrrigationWorksheetModel worksheet_;
     std::optional<calculators::IrrigationRunResult> result_;
     std::optional<QString> error_;
+    QString errorField_;
     // The A and B texts and the drafts of the run shown, for copying the worksheet.
     QString runPressureText_;
     QString runFlowText_;

@@ -1,13 +1,12 @@
 #include "ui/material_estimate_workbench_view_model.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <array>
 
 #include "calculators/material_estimate_text.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "storage/recorded_calculation.h"
+#include "ui/clipboard.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
@@ -349,6 +348,7 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
     if (failure) {
         shown_.reset();
         error_ = failure->message;
+        errorField_ = failure->field;
         emit outcomeChanged();
         return;
     }
@@ -381,7 +381,7 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
         controller()->controller().setMaterialPreset(selectedKey_, preset);
     });
     if (failure) {
-        setError(failure->message);
+        setError(failure->message, failure->field);
         return;
     }
     // Stored anew: the fields show what was stored, even when it reads the same.
@@ -394,8 +394,7 @@ void MaterialEstimateWorkbenchViewModel::copyEstimate() {
     if (!shown_) {
         return;
     }
-    if (auto* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(estimateText());
+    if (copyToClipboard(estimateText())) {
         emit notice(QStringLiteral("Estimate copied."));
     }
 }
@@ -474,9 +473,10 @@ void MaterialEstimateWorkbenchViewModel::clearShown() {
     }
 }
 
-void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error) {
-    if (error_ != error) {
+void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error, QString field) {
+    if (error_ != error || errorField_ != field) {
         error_ = std::move(error);
+        errorField_ = std::move(field);
         emit outcomeChanged();
     }
 }

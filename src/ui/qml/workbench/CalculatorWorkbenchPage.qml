@@ -11,6 +11,22 @@ Item {
     property real windowWidth: width
     readonly property alias viewModel: vm
 
+    // The main action of the form (the button and Enter in any field). A failed calculation takes
+    // the focus to the field the error names.
+    function calculate() {
+        vm.calculate();
+        const key = vm.errorField;
+        if (key.length === 0)
+            return;
+        for (let i = 0; i < fieldRepeater.count; ++i) {
+            const item = fieldRepeater.itemAt(i);
+            if (item && item.objectName === "field-" + key) {
+                item.forceActiveFocus(Qt.OtherFocusReason);
+                return;
+            }
+        }
+    }
+
     CalculatorWorkbenchViewModel {
         id: vm
         sectionIndex: page.sectionIndex
@@ -85,6 +101,7 @@ Item {
             spacing: 0
 
             Repeater {
+                id: fieldRepeater
                 model: vm.fields
                 delegate: OutlinedTextField {
                     id: field
@@ -97,8 +114,9 @@ Item {
                     suffix: model.unit
                     text: model.text
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    errorText: model.error
                     onTextChanged: model.text = text
-                    onAccepted: vm.calculate()
+                    onAccepted: page.calculate()
                     trailingContent: [
                         SignButton {
                             visible: field.model.signed
@@ -116,7 +134,7 @@ Item {
                     Layout.fillWidth: true
                     text: "Calculate"
                     iconName: "calculate"
-                    onClicked: vm.calculate()
+                    onClicked: page.calculate()
                 }
                 DropDownField {
                     objectName: "decimalsDropDown"
@@ -157,13 +175,27 @@ Item {
                     anchors.right: parent.right
                     spacing: 0
 
-                    Text {
-                        objectName: "resultTitle"
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: vm.resultTitle
-                        font: Typography.titleLarge
-                        color: Theme.onSurface
-                        wrapMode: Text.Wrap
+                        spacing: 8
+                        Text {
+                            objectName: "resultTitle"
+                            Layout.fillWidth: true
+                            text: vm.resultTitle
+                            font: Typography.titleLarge
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                        }
+                        IconButton {
+                            objectName: "copyResultButton"
+                            Layout.alignment: Qt.AlignTop
+                            iconName: "content_copy"
+                            tooltip: "Copy result"
+                            onClicked: {
+                                if (vm.copyResult())
+                                    copiedSnackbar.show("Result copied.");
+                            }
+                        }
                     }
                     SelectableText {
                         objectName: "resultValue"
@@ -225,5 +257,10 @@ Item {
                 }
             }
         }
+    }
+
+    Snackbar {
+        id: copiedSnackbar
+        objectName: "workbenchSnackbar"
     }
 }
