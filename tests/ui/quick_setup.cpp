@@ -61,6 +61,42 @@ public:
         return QFile::exists(dataFolder() + "/state_v1.json");
     }
 
+    // The saved document exactly as it is on disk; empty when there is none.
+    Q_INVOKABLE QString mainFileText() const {
+        QFile file(dataFolder() + "/state_v1.json");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // A main document holding `count` history entries, newest first, spread over the four
+    // sections in turn: entry i is "Calc {i % 7}" of section i % 4 with the result "R{i}", the
+    // input "Length: {i} ft" and the formula "f{i}".
+    Q_INVOKABLE void storeHistory(int count) {
+        static const char* const sections[] = {"Irrigation", "Landscape Design",
+                                               "Fertilizer & Nutrients", "Basic Calculator"};
+        QStringList entries;
+        for (int i = 0; i < count; ++i) {
+            entries.append(
+                QStringLiteral("{\"id\":\"%1_0\",\"when\":\"2025-03-07T14:%2:00.000000Z\","
+                               "\"section\":\"%3\",\"calculator\":\"Calc %4\","
+                               "\"inputs\":[\"Length: %5 ft\"],\"result\":\"R%5\","
+                               "\"formula\":\"f%5\",\"steps\":[\"s%5\"]}")
+                    .arg(1741356309000000LL - i)
+                    .arg(59 - i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(sections[i % 4]))
+                    .arg(i % 7)
+                    .arg(i));
+        }
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + "/state_v1.json");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
+                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
+                                      "\"history\":[%1],\"materialPresets\":{}}")
+                           .arg(entries.join(QLatin1Char(',')))
+                           .toUtf8());
+        }
+    }
+
     Q_INVOKABLE QString dataFolder() const {
         return QDir::cleanPath(folder_->filePath("plotwright/plotwright"));
     }

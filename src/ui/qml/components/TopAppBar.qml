@@ -8,6 +8,7 @@ Rectangle {
 
     property string title
     property bool showBack: false
+    property string backTooltip: "Back"
     property alias actions: actionRow.data
     property int actionsRightMargin: 4
     signal backClicked()
@@ -23,7 +24,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         iconName: "arrow_back"
         iconColor: Theme.onSurface
-        tooltip: "Back"
+        tooltip: bar.backTooltip
         onClicked: bar.backClicked()
     }
     Text {

@@ -12,6 +12,7 @@ set(component_qml_files
     qml/components/ErrorText.qml
     qml/components/FilledButton.qml
     qml/components/FilledCard.qml
+    qml/components/FilterChip.qml
     qml/components/FocusRing.qml
     qml/components/HeadlineText.qml
     qml/components/IconButton.qml

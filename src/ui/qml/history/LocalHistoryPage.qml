@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Plotwright
 
 // The saved calculations page, opened over the home and handed the controller directly. Lists the
-// history newest first; cards open to show inputs, formula and steps, and can be deleted.
+// history newest first, narrowed by a search text and section chips; cards open to show inputs,
+// formula and steps, and can be deleted. A deletion or clearing can be taken back for 8 s.
 Rectangle {
     id: screen
 
@@ -21,9 +22,25 @@ Rectangle {
         clearDialog.open();
     }
 
+    function focusSearch() {
+        search.forceActiveFocus(Qt.ShortcutFocusReason);
+        search.selectAll();
+    }
+
     LocalHistoryViewModel {
         id: vm
         local: screen.local
+        onUndoOffered: message => undoBar.show(message)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: screen.focusSearch()
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        // A popup (the clear question, a menu) takes Escape first.
+        onActivated: screen.back()
     }
 
     TopAppBar {
@@ -32,6 +49,7 @@ Rectangle {
         anchors.right: parent.right
         title: "Saved calculations"
         showBack: true
+        backTooltip: "Back (Esc, Alt+Left)"
         actionsRightMargin: 12
         onBackClicked: screen.back()
         actions: [
@@ -60,6 +78,78 @@ Rectangle {
         text: vm.statusText
     }
 
+    // Search and section filters over the list.
+    ColumnLayout {
+        id: filters
+        objectName: "historyFilters"
+        visible: !vm.empty
+        anchors.top: status.bottom
+        anchors.topMargin: visible ? 8 : 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: list.cardWidth
+        height: visible ? implicitHeight : 0
+        spacing: 8
+
+        OutlinedTextField {
+            id: search
+            objectName: "historySearch"
+            Layout.fillWidth: true
+            label: "Search saved calculations (Ctrl+F)"
+            text: vm.query
+            onTextChanged: vm.query = text
+            trailingContent: [
+                IconButton {
+                    objectName: "clearSearch"
+                    visible: search.text.length > 0
+                    iconName: "close"
+                    tooltip: "Clear search"
+                    onClicked: search.text = ""
+                }
+            ]
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: vm.sections
+                    delegate: FilterChip {
+                        required property string modelData
+                        objectName: "sectionChip-" + modelData
+                        text: modelData
+                        // Read again whenever the chosen sections change.
+                        selected: vm.chosenSections.length >= 0 && vm.isSectionChosen(modelData)
+                        onClicked: vm.toggleSection(modelData)
+                    }
+                }
+            }
+            Text {
+                objectName: "historyCount"
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: 6
+                text: vm.countText
+                font: Typography.bodyMedium
+                color: Theme.onSurfaceVariant
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text + " saved calculations shown"
+            }
+        }
+    }
+
+    BodyText {
+        objectName: "historyNoMatchText"
+        visible: !vm.empty && vm.count === 0
+        anchors.top: filters.bottom
+        anchors.topMargin: 32
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width - 48)
+        horizontalAlignment: Text.AlignHCenter
+        text: "No saved calculations match the search and filters."
+        font: Typography.bodyLarge
+    }
+
     BodyText {
         objectName: "historyEmptyText"
         visible: vm.empty
@@ -74,7 +164,7 @@ Rectangle {
         id: list
         objectName: "historyList"
         visible: !vm.empty
-        anchors.top: status.bottom
+        anchors.top: filters.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -247,5 +337,18 @@ Rectangle {
             onConfirmed: clearDialog.accept()
         }
         onAccepted: vm.clearHistory()
+    }
+
+    Snackbar {
+        id: undoBar
+        objectName: "undoSnackbar"
+        actionText: "Undo"
+        timeout: 8000
+        onActionTriggered: vm.undo()
+        onClosed: {
+            // Undo goes with its message; a later deletion brings its own.
+            if (!visible)
+                vm.dropUndo();
+        }
     }
 }
