@@ -8,7 +8,7 @@ Rectangle {
 
     property string title
     property bool showBack: false
-    property string backTooltip: "Back"
+    property string backShortcut
     property alias actions: actionRow.data
     property int actionsRightMargin: 4
     signal backClicked()
@@ -24,7 +24,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         iconName: "arrow_back"
         iconColor: Theme.onSurface
-        tooltip: bar.backTooltip
+        tooltip: "Back"
+        shortcut: bar.backShortcut
         onClicked: bar.backClicked()
     }
     Text {

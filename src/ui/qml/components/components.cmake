@@ -28,6 +28,7 @@ set(component_qml_files
     qml/components/PlainTooltip.qml
     qml/components/ScrollingPage.qml
     qml/components/SelectableText.qml
+    qml/components/ShortcutsSheet.qml
     qml/components/SignButton.qml
     qml/components/Snackbar.qml
     qml/components/StateLayer.qml

@@ -49,7 +49,7 @@ Rectangle {
         anchors.right: parent.right
         title: "Saved calculations"
         showBack: true
-        backTooltip: "Back (Esc, Alt+Left)"
+        backShortcut: "Esc, Alt+Left"
         actionsRightMargin: 12
         onBackClicked: screen.back()
         actions: [
