@@ -240,6 +240,11 @@ bool BasicKeypadViewModel::paste(const QString& text) {
     return true;
 }
 
+bool BasicKeypadViewModel::reuse(const QString& expression) {
+    press(QStringLiteral("AC"));
+    return paste(expression);
+}
+
 bool BasicKeypadViewModel::pasteFromClipboard() {
     const auto* clipboard = QGuiApplication::clipboard();
     return clipboard != nullptr && paste(clipboard->text());

@@ -73,6 +73,8 @@ public:
     // maxLength, changes nothing and gives false.
     Q_INVOKABLE bool paste(const QString& text);
     Q_INVOKABLE bool pasteFromClipboard();
+    // A saved expression (in display form) put back on a cleared keypad.
+    Q_INVOKABLE bool reuse(const QString& expression);
     // The internal text of a pasted text, or none when it holds anything the keys cannot type.
     static std::optional<std::string> pastedTokens(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "ui/calculator_workbench_view_model.h"
 
+#include <algorithm>
+
 #include "calculators/form_reading.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
@@ -192,6 +194,49 @@ void CalculatorWorkbenchViewModel::calculate() {
         loggingFailures("Recording " + entry->title,
                         [&] { controller()->controller().record(record); });
     }
+}
+
+QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorTitle,
+                                            const QStringList& inputs) {
+    const auto* current = section();
+    if (current == nullptr) {
+        return {};
+    }
+    const std::string title = calculatorTitle.toStdString();
+    const auto& entries = current->calculators;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.title == title; });
+    if (found == entries.end()) {
+        return QStringLiteral("“%1” is no longer a calculator of %2.")
+            .arg(calculatorTitle, qText(current->title));
+    }
+    const int index = static_cast<int>(found - entries.begin());
+    if (!visibleIndexes_.contains(index)) {
+        return QStringLiteral("“%1” is hidden. Show it in Settings to open this calculation.")
+            .arg(calculatorTitle);
+    }
+    loadCalculator(index);
+    if (!found->isForm()) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    for (const auto& line : inputs) {
+        lines.push_back(line.toStdString());
+    }
+    const auto texts = calculators::textsFromInputLines(*found, lines);
+    QStringList kept;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i]) {
+            fields_.setText(static_cast<int>(i), qText(*texts[i]));
+        } else {
+            kept.append(qText(found->inputs[i].label));
+        }
+    }
+    if (kept.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not in the saved calculation, left at the default: %1.")
+        .arg(kept.join(QStringLiteral(", ")));
 }
 
 QString CalculatorWorkbenchViewModel::resultPlainText() const {

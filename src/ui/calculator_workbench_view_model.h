@@ -99,6 +99,11 @@ public:
     QString fieldText(int input) const { return fields_.text(input); }
     void setFieldText(int input, const QString& text) { fields_.setText(input, text); }
     Q_INVOKABLE void calculate();
+    // A saved calculation of this section opened again: chooses the calculator of that title and,
+    // for a form, fills each field from the recorded line with its label. Returns what the user
+    // should know: fields left at their default, or why nothing was opened; empty when all went
+    // well. A dedicated screen's entry is only chosen; its screen reads the lines itself.
+    Q_INVOKABLE QString reuse(const QString& calculatorTitle, const QStringList& inputs);
     // The shown result as plain text: title, value with unit, formula, steps, assumptions and
     // the inputs as they were read; empty without a result.
     Q_INVOKABLE QString resultPlainText() const;

@@ -1,5 +1,6 @@
 #include "ui/irrigation_run_workbench_view_model.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "calculators/irrigation.h"
@@ -324,6 +325,15 @@ void IrrigationPartDraftListModel::append(PartDraft draft) {
     endInsertRows();
 }
 
+void IrrigationPartDraftListModel::replaceAll(std::vector<PartDraft> drafts) {
+    beginResetModel();
+    rows_.clear();
+    for (auto& draft : drafts) {
+        rows_.push_back({std::move(draft), nextId_++});
+    }
+    endResetModel();
+}
+
 void IrrigationPartDraftListModel::remove(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     rows_.erase(rows_.begin() + row);
@@ -581,6 +591,52 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
     }
+}
+
+QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
+    // The lines irrigationRunRecord writes; a recorded run's texts are numbers, so the commas
+    // between the fields are unambiguous.
+    static const QRegularExpression pressure(QStringLiteral("^A • Initial pressure: (.*) psi$"));
+    static const QRegularExpression flow(QStringLiteral("^B • Initial flow: (.*) GPM$"));
+    static const QRegularExpression part(QStringLiteral(
+        "^Part \\d+: (\\w+), ID (.*) in, length (.*) ft, C (.*), K (.*), elevation (.*) ft, "
+        "outlet (.*) GPM$"));
+    std::vector<PartDraft> drafts;
+    QStringList unread;
+    for (const QString& line : inputs) {
+        if (const auto m = pressure.match(line); m.hasMatch()) {
+            setPressureText(m.captured(1));
+        } else if (const auto m = flow.match(line); m.hasMatch()) {
+            setFlowText(m.captured(1));
+        } else if (const auto m = part.match(line); m.hasMatch()) {
+            PartDraft draft;
+            const auto type = calculators::irrigationPartTypeFromName(m.captured(1).toStdString());
+            if (!type) {
+                unread.append(line);
+            }
+            draft.type = type.value_or(draft.type);
+            draft.diameterText = m.captured(2).toStdString();
+            draft.lengthText = m.captured(3).toStdString();
+            draft.cText = m.captured(4).toStdString();
+            draft.kText = m.captured(5).toStdString();
+            draft.elevationText = m.captured(6).toStdString();
+            draft.outletText = m.captured(7).toStdString();
+            drafts.push_back(std::move(draft));
+        } else {
+            unread.append(line);
+        }
+    }
+    if (drafts.empty()) {
+        drafts.emplace_back();
+    }
+    drafts_.replaceAll(std::move(drafts));
+    emit draftCountChanged();
+    clearResult();
+    if (unread.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not read from the saved calculation: %1")
+        .arg(unread.join(QStringLiteral("; ")));
 }
 
 QString IrrigationRunWorkbenchViewModel::worksheetRowsText(const QList<int>& rows) const {

@@ -91,6 +91,7 @@ public:
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
     void append(PartDraft draft);
+    void replaceAll(std::vector<PartDraft> drafts);
     void remove(int row);
     void move(int from, int to);
     // Changes one draft and notifies only the roles given.
@@ -196,6 +197,9 @@ public:
     Q_INVOKABLE void loadComponent(int row, int entry);
     Q_INVOKABLE void clearResult();
     Q_INVOKABLE void calculate();
+    // A saved run opened again: A, B and one draft per recorded part line. Returns the lines it
+    // could not read (their part keeps the defaults); empty when all went well.
+    Q_INVOKABLE QString reuse(const QStringList& inputs);
 
     // Tab-separated text: the column titles, then the given worksheet rows (all when empty).
     Q_INVOKABLE QString worksheetRowsText(const QList<int>& rows) const;

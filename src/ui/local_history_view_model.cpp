@@ -248,6 +248,21 @@ void LocalHistoryViewModel::offerUndo(
             .arg(n == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations")));
 }
 
+QVariantMap LocalHistoryViewModel::entryAt(int row) const {
+    const auto* entry = entries_.entry(row);
+    if (entry == nullptr) {
+        return {};
+    }
+    QStringList inputs;
+    for (const auto& line : entry->inputs) {
+        inputs.append(QString::fromStdString(line));
+    }
+    return {{QStringLiteral("section"), QString::fromStdString(entry->section)},
+            {QStringLiteral("calculator"), QString::fromStdString(entry->calculator)},
+            {QStringLiteral("inputs"), inputs},
+            {QStringLiteral("formula"), QString::fromStdString(entry->formula)}};
+}
+
 void LocalHistoryViewModel::deleteEntry(int row) {
     const auto* entry = entries_.entry(row);
     if (entry == nullptr || !ready()) {

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ public:
     Q_INVOKABLE bool isSectionChosen(const QString& section) const {
         return chosenSections_.contains(section);
     }
+    // The entry shown at row as {section, calculator, inputs, formula}, for opening it again.
+    Q_INVOKABLE QVariantMap entryAt(int row) const;
     // Deletes the entry shown at row at once, without confirmation.
     Q_INVOKABLE void deleteEntry(int row);
     Q_INVOKABLE void clearHistory();

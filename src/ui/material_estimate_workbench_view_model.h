@@ -95,6 +95,9 @@ public:
     Q_INVOKABLE void chooseMaterial(int position);
     Q_INVOKABLE void chooseMode(int position);
     Q_INVOKABLE void calculate();
+    // A saved estimate opened again: its material, method and field texts from the recorded
+    // lines. Returns the lines it could not use; empty when all went well.
+    Q_INVOKABLE QString reuse(const QStringList& inputs);
     Q_INVOKABLE void savePreset();
     // Puts estimateText() on the clipboard.
     Q_INVOKABLE void copyEstimate();

@@ -69,6 +69,7 @@ ApplicationWindow {
         property Item focusBeforeHistory: null
 
         initialItem: PlotwrightHome {
+            id: home
             local: app.local
             covered: stack.depth > 1
             onOpenHistory: {
@@ -87,6 +88,11 @@ ApplicationWindow {
                 if (stack.focusBeforeHistory)
                     stack.focusBeforeHistory.forceActiveFocus();
                 stack.focusBeforeHistory = null;
+            }
+            onReuse: entry => {
+                stack.pop();
+                stack.focusBeforeHistory = null;
+                home.reuse(entry);
             }
         }
     }

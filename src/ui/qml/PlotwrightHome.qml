@@ -70,6 +70,23 @@ LocalDataScope {
         id: shortcutsSheet
     }
 
+    // A saved calculation opened again: its section's page shows it, ready to calculate.
+    function reuse(entry: var) {
+        const index = home.sections.findIndex(section => section.title === entry.section);
+        if (index < 0)
+            return;
+        home.selectedIndex = index;
+        const loader = pageRepeater.itemAt(index) as Loader;
+        if (!loader)
+            return;
+        const keypad = loader.item as BasicKeypadPage;
+        const workbench = loader.item as CalculatorWorkbenchPage;
+        if (keypad)
+            keypad.reuse(entry);
+        else if (workbench)
+            workbench.reuse(entry);
+    }
+
     Component.onCompleted: {
         if (!local.ready)
             local.initialize();
@@ -140,6 +157,7 @@ LocalDataScope {
         currentIndex: home.selectedIndex
 
         Repeater {
+            id: pageRepeater
             model: home.sections
             delegate: Loader {
                 id: pageLoader

@@ -13,6 +13,8 @@ Rectangle {
     required property LocalDataModel local
     readonly property alias viewModel: vm
     signal back()
+    // "Open in calculator": the entry as LocalHistoryViewModel.entryAt gives it.
+    signal reuse(var entry)
 
     objectName: "historyScreen"
     color: Theme.surface
@@ -308,13 +310,22 @@ Rectangle {
                             text: modelData
                         }
                     }
-                    TextButton {
-                        objectName: "deleteEntryButton"
+                    RowLayout {
                         Layout.alignment: Qt.AlignRight
-                        iconName: "delete"
-                        text: "Delete entry"
-                        enabled: vm.ready
-                        onClicked: vm.deleteEntry(card.index)
+                        spacing: 8
+                        TextButton {
+                            objectName: "reuseEntryButton"
+                            iconName: "open_in_new"
+                            text: "Open in calculator"
+                            onClicked: screen.reuse(vm.entryAt(card.index))
+                        }
+                        TextButton {
+                            objectName: "deleteEntryButton"
+                            iconName: "delete"
+                            text: "Delete entry"
+                            enabled: vm.ready
+                            onClicked: vm.deleteEntry(card.index)
+                        }
                     }
                 }
             }

@@ -53,6 +53,12 @@ FocusScope {
 
     // Ctrl+C copies the result unless part of the display is selected (that part is copied);
     // Ctrl+V appends text made of the keypad's own characters.
+    // A saved expression opened again from the saved calculations.
+    function reuse(entry: var) {
+        vm.reuse(entry.formula);
+        keypad.requestFocus();
+    }
+
     Keys.onPressed: event => {
         if (keypad.active && event.matches(StandardKey.Copy)) {
             if (display.selectedText.length > 0)

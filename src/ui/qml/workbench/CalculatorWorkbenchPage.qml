@@ -11,6 +11,18 @@ Item {
     property real windowWidth: width
     readonly property alias viewModel: vm
 
+    // A saved calculation of this section opened again; what could not be restored is said in
+    // the snackbar.
+    function reuse(entry: var) {
+        let notice = vm.reuse(entry.calculator, entry.inputs);
+        if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.IrrigationRun)
+            notice = (dedicated.item as IrrigationRunWorkbenchPage).viewModel.reuse(entry.inputs);
+        else if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.MaterialEstimate)
+            notice = (dedicated.item as MaterialEstimateWorkbenchPage).viewModel.reuse(entry.inputs);
+        if (notice.length > 0)
+            snackbar.show(notice);
+    }
+
     // The main action of the form (the button and Enter in any field). A failed calculation takes
     // the focus to the field the error names.
     function calculate() {
@@ -85,6 +97,7 @@ Item {
         // The dedicated screens of the two screen entries take the place of the form here. Loaded
         // by address: Qt 6.4's Loader cannot create a component of this (bound) file.
         Loader {
+            id: dedicated
             objectName: "dedicatedScreen"
             active: vm.screen !== CalculatorWorkbenchViewModel.Form
             visible: active
@@ -193,7 +206,7 @@ Item {
                             tooltip: "Copy result"
                             onClicked: {
                                 if (vm.copyResult())
-                                    copiedSnackbar.show("Result copied.");
+                                    snackbar.show("Result copied.");
                             }
                         }
                     }
@@ -260,7 +273,7 @@ Item {
     }
 
     Snackbar {
-        id: copiedSnackbar
+        id: snackbar
         objectName: "workbenchSnackbar"
     }
 }
