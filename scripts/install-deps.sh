@@ -14,6 +14,8 @@ packages=(
     qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
     libgl1-mesa-dri fonts-roboto fonts-material-design-icons-iconfont
+    # export: the save dialog, and reading the PDF report back in its test
+    qml6-module-qtquick-dialogs poppler-utils
     # looking at the program and measuring its start
     xvfb xauth imagemagick
     # the Windows build and its test run

@@ -6,6 +6,7 @@
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
 #include "ui/clipboard.h"
+#include "ui/pdf_report.h"
 
 namespace plotwright::ui {
 
@@ -267,6 +268,21 @@ QString CalculatorWorkbenchViewModel::resultPlainText() const {
     lines.append(QStringLiteral("Inputs"));
     lines.append(bullets(resultInputs_));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString CalculatorWorkbenchViewModel::exportResultPdf(const QUrl& file, int format) const {
+    if (!result_) {
+        return {};
+    }
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const ReportBlock block{resultTitle(), {},      qTexts(resultInputs_), resultText(),
+                            formula(),     steps(), assumptions()};
+    const bool written = writePdfReport(
+        path, qText(section()->title), {block},
+        format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
+        QDateTime::currentDateTime());
+    return written ? QStringLiteral("Result exported.")
+                   : QStringLiteral("Export failed: %1 could not be written.").arg(path);
 }
 
 bool CalculatorWorkbenchViewModel::copyResult() const {

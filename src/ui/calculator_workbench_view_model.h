@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     Q_INVOKABLE QString resultPlainText() const;
     // Puts resultPlainText on the clipboard; false when there was nothing to copy.
     Q_INVOKABLE bool copyResult() const;
+    // "Export PDF" of the result card: format 1 is A4, 2 Letter. Returns the message for the
+    // user.
+    Q_INVOKABLE QString exportResultPdf(const QUrl& file, int format) const;
     // The decimals drop-down: the precision at this position of decimalsLabels.
     Q_INVOKABLE void chooseDecimals(int position);
 

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <QSaveFile>
+#include <sstream>
+
 #include "calculators/catalog.h"
+#include "storage/history_csv.h"
 #include "storage/time_text.h"
+#include "ui/pdf_report.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
@@ -246,6 +251,50 @@ void LocalHistoryViewModel::offerUndo(
             .arg(QString::fromUtf8(verb))
             .arg(n)
             .arg(n == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations")));
+}
+
+QString LocalHistoryViewModel::exportShown(const QUrl& file, int format) const {
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    std::vector<storage::SavedCalculation> shown;
+    for (int row = 0; row < entries_.rowCount(); ++row) {
+        shown.push_back(*entries_.entry(row));
+    }
+    bool written = false;
+    if (format == static_cast<int>(ExportFormat::csv)) {
+        std::ostringstream text;
+        storage::writeHistoryCsv(text, shown);
+        QSaveFile out(path);
+        written = out.open(QIODevice::WriteOnly) &&
+                  out.write(QByteArray::fromStdString(text.str())) >= 0 && out.commit();
+    } else {
+        std::vector<ReportBlock> blocks;
+        for (const auto& entry : shown) {
+            const auto lines = [](const std::vector<std::string>& items) {
+                QStringList list;
+                for (const auto& item : items) {
+                    list.append(QString::fromStdString(item));
+                }
+                return list;
+            };
+            blocks.push_back({LocalHistoryEntries::titleText(entry),
+                              QString::fromStdString(storage::localMinuteText(entry.when)),
+                              lines(entry.inputs),
+                              QString::fromStdString(entry.result),
+                              QString::fromStdString(entry.formula),
+                              lines(entry.steps),
+                              {}});
+        }
+        written = writePdfReport(
+            path, QStringLiteral("Saved calculations"), blocks,
+            format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
+            QDateTime::currentDateTime());
+    }
+    if (!written) {
+        return QStringLiteral("Export failed: %1 could not be written.").arg(path);
+    }
+    return QStringLiteral("Exported %1 %2.")
+        .arg(shown.size())
+        .arg(shown.size() == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations"));
 }
 
 QVariantMap LocalHistoryViewModel::entryAt(int row) const {

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <functional>
 #include <string>
@@ -122,6 +123,10 @@ public:
     }
     // The entry shown at row as {section, calculator, inputs, formula}, for opening it again.
     Q_INVOKABLE QVariantMap entryAt(int row) const;
+    // Writes the entries shown (the search and chips applied) to a file: format 0 is CSV as
+    // plotwright-calc history --csv writes it, 1 a PDF report on A4, 2 on Letter. Returns the
+    // message for the user: "Exported 12 calculations." or "Export failed: …".
+    Q_INVOKABLE QString exportShown(const QUrl& file, int format) const;
     // Deletes the entry shown at row at once, without confirmation.
     Q_INVOKABLE void deleteEntry(int row);
     Q_INVOKABLE void clearHistory();

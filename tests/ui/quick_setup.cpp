@@ -2,6 +2,7 @@
 // throw-away data folder per test that the QML tests can reset or damage through `testData`.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -95,6 +96,34 @@ public:
                            .arg(entries.join(QLatin1Char(',')))
                            .toUtf8());
         }
+    }
+
+    // A file's bytes as text (Latin-1, so every byte compares).
+    Q_INVOKABLE QString fileBytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    Q_INVOKABLE QString tempFile(const QString& name) const { return folder_->filePath(name); }
+
+#ifdef PLOTWRIGHT_CLI
+    // What `plotwright-calc history --csv` prints for the current data folder, as bytes.
+    Q_INVOKABLE QString cliHistoryCsv() const {
+        QProcess cli;
+        cli.start(QStringLiteral(PLOTWRIGHT_CLI),
+                  {QStringLiteral("history"), QStringLiteral("--csv")});
+        cli.waitForFinished(10000);
+        return QString::fromLatin1(cli.readAllStandardOutput());
+    }
+#endif
+
+    // The text of a PDF as pdftotext reads it.
+    Q_INVOKABLE QString pdfText(const QString& path) const {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
     Q_INVOKABLE QString dataFolder() const {

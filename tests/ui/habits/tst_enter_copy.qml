@@ -137,5 +137,14 @@ TestCase {
         compare(vm.resultPlainText(), expected.join("\n") + "\n");
         mouseClick(copy);
         compare(findChild(page, "workbenchSnackbar").text, "Result copied.");
+
+        // "Export PDF": the same card as a one-block report.
+        compare(findChild(page, "exportResultButton").Accessible.name, "Export PDF");
+        const pdf = testData.tempFile("result.pdf");
+        compare(vm.exportResultPdf("file://" + pdf, 2), "Result exported.");
+        const text = testData.pdfText(pdf);
+        for (const expected of ["Landscape Design", vm.resultTitle, vm.resultText, vm.formula, "Rise: 2.5 ft",
+                                "Horizontal run: 20 ft", vm.steps[0], "Page 1 of 1"])
+            verify(text.indexOf(expected) >= 0, expected + " in\n" + text);
     }
 }

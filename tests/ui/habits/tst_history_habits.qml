@@ -155,4 +155,37 @@ TestCase {
         compare(page.local.historyCount, 37);
         tryVerify(() => testData.mainFileText() === before, 5000, "restored document saved");
     }
+
+    // The shown entries, filtered, in the command line's CSV byte for byte; and as a PDF report
+    // whose text pdftotext reads back.
+    function test_export() {
+        const page = pageWith(12);
+        const vm = page.viewModel;
+        const all = testData.tempFile("all.csv");
+        compare(vm.exportShown("file://" + all, 0), "Exported 12 calculations.");
+        const cli = testData.cliHistoryCsv();
+        verify(cli.startsWith("id,when,section,calculator,inputs,result,formula,steps\r\n"));
+        compare(testData.fileBytes(all), cli);
+
+        typeSearch(page, "calc 3");
+        compare(vm.count, 2);
+        const some = testData.tempFile("some.csv");
+        compare(vm.exportShown("file://" + some, 0), "Exported 2 calculations.");
+        const lines = cli.split("\r\n");
+        compare(testData.fileBytes(some), [lines[0], lines[4], lines[11], ""].join("\r\n"));
+
+        for (const [format, size] of [[1, "A4"], [2, "Letter"]]) {
+            const pdf = testData.tempFile(size + ".pdf");
+            compare(vm.exportShown("file://" + pdf, format), "Exported 2 calculations.");
+            const text = testData.pdfText(pdf);
+            for (const expected of ["Saved calculations", "Fertilizer & Nutrients • Calc 3", "Basic Calculator • Calc 3",
+                                    "R3", "R10", "Length: 10 ft", "f3", "s10", "Recorded inputs", "Formula",
+                                    "Calculation steps", "Plotwright · " + Qt.formatDate(new Date(), "yyyy-MM-dd"),
+                                    "Page 1 of 1"])
+                verify(text.indexOf(expected) >= 0, size + ": " + expected + " in\n" + text);
+            verify(text.indexOf("R4") < 0, "only the shown entries");
+        }
+        compare(vm.exportShown("file:///no/such/folder/x.csv", 0),
+                "Export failed: /no/such/folder/x.csv could not be written.");
+    }
 }

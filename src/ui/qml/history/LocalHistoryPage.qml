@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Dialogs
 import Plotwright
 
 // The saved calculations page, opened over the home and handed the controller directly. Lists the
@@ -55,6 +56,14 @@ Rectangle {
         actionsRightMargin: 12
         onBackClicked: screen.back()
         actions: [
+            TextButton {
+                objectName: "exportButton"
+                visible: vm.count > 0
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "file_download"
+                text: "Export…"
+                onClicked: exportDialog.open()
+            },
             TextButton {
                 objectName: "clearAllButton"
                 visible: !vm.empty
@@ -361,5 +370,20 @@ Rectangle {
             if (!visible)
                 vm.dropUndo();
         }
+    }
+
+    // The entries shown, as CSV or a printable report; the file type chosen picks the format.
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: "Export saved calculations"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: selectedNameFilter.index === 0 ? "csv" : "pdf"
+        nameFilters: ["CSV file (*.csv)", "PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
+        onAccepted: noticeBar.show(vm.exportShown(selectedFile, selectedNameFilter.index))
+    }
+    Snackbar {
+        id: noticeBar
+        objectName: "noticeSnackbar"
     }
 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Dialogs
 import Plotwright
 
 // The calculator workbench of one catalog section; all logic is in CalculatorWorkbenchViewModel.
@@ -200,6 +201,13 @@ Item {
                             wrapMode: Text.Wrap
                         }
                         IconButton {
+                            objectName: "exportResultButton"
+                            Layout.alignment: Qt.AlignTop
+                            iconName: "picture_as_pdf"
+                            tooltip: "Export PDF"
+                            onClicked: resultExportDialog.open()
+                        }
+                        IconButton {
                             objectName: "copyResultButton"
                             Layout.alignment: Qt.AlignTop
                             iconName: "content_copy"
@@ -275,5 +283,15 @@ Item {
     Snackbar {
         id: snackbar
         objectName: "workbenchSnackbar"
+    }
+
+    FileDialog {
+        id: resultExportDialog
+        objectName: "resultExportDialog"
+        title: "Export result as PDF"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "pdf"
+        nameFilters: ["PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
+        onAccepted: snackbar.show(vm.exportResultPdf(selectedFile, selectedNameFilter.index + 1))
     }
 }
