@@ -191,6 +191,8 @@ TEST_F(ControllerTest, RestoringDeletedEntriesWritesTheEarlierDocumentAgain) {
     ASSERT_EQ(c->data().history().size(), historyLimit);
     EXPECT_EQ(c->data().history()[0], history[0]);
     EXPECT_EQ(c->data().history()[1].result, "n");
+    executor.runAll();
+    EXPECT_EQ(onDisk(), c->data());
 }
 
 TEST_F(ControllerTest, RestoringIsIgnoredUntilReady) {
