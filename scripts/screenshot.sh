@@ -36,3 +36,11 @@ rm -rf "${data:?}"/*
 XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
     xvfb-run -a -s '-screen 0 1400x900x24' \
     "$build/bin/plotwright-material-screenshots" "$build/bin" "$out"
+# Beyond the layouts: a field in the error state, the result card's copy and export buttons, the
+# saved calculations searched and filtered, the Undo snackbar, the shortcuts sheet, and the first
+# page of the PDF report, rendered with pdftoppm.
+rm -rf "${data:?}"/*
+XDG_DATA_HOME="$data" QSG_RENDER_LOOP=basic \
+    xvfb-run -a -s '-screen 0 1400x900x24' \
+    "$build/bin/plotwright-habits-screenshots" "$build/bin" "$out"
+pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$out/habits-report.pdf" "$out/habits-report-page"

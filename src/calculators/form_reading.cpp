@@ -55,4 +55,29 @@ std::vector<std::string> inputLines(const CalculatorDefinition& entry,
     return lines;
 }
 
+std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
+                                                            const std::vector<std::string>& lines) {
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(entry.inputs.size());
+    for (const NumberInput& input : entry.inputs) {
+        const std::string prefix = input.label + ": ";
+        std::optional<std::string> text;
+        for (const auto& line : lines) {
+            if (line.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            std::string rest = line.substr(prefix.size());
+            const std::string suffix = " " + input.unitLabel;
+            if (!input.unitLabel.empty() && rest.size() >= suffix.size() &&
+                rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                rest.resize(rest.size() - suffix.size());
+            }
+            text = std::string(core::trimWhiteSpace(rest));
+            break;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
 }  // namespace plotwright::calculators

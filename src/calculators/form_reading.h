@@ -4,6 +4,7 @@
 // a field's text, trimmed of white space, is a decimal number as core::readNumber reads it; the
 // first field in display order that is not names itself by its label.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,11 @@ ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<st
 // from the inputs.
 std::vector<std::string> inputLines(const CalculatorDefinition& entry,
                                     const std::vector<std::string>& texts);
+
+// The field texts recorded input lines give back, one per input in display order: the text of
+// the line "{label}: {text} {unitLabel}" of that input, or none when no line has its label (the
+// calculator changed since the line was recorded).
+std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
+                                                            const std::vector<std::string>& lines);
 
 }  // namespace plotwright::calculators

@@ -1,51 +1,13 @@
-#include <cstdio>
 #include <ostream>
 
 #include "cli/verbs.h"
 #include "core/json_text.h"
+#include "storage/history_csv.h"
 #include "storage/local_data_controller.h"
 #include "storage/local_store.h"
 #include "storage/time_text.h"
 
 namespace plotwright::cli {
-namespace {
-
-std::string localSecondText(storage::Instant when) {
-    const auto t = storage::toLocalDateTime(when);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%lld-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return buffer;
-}
-
-// RFC 4180: a field holding a comma, quote or line break is quoted, quotes doubled.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
-    }
-    out.push_back('"');
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
-            out += " | ";
-        }
-        out += parts[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 std::optional<storage::LocalData> readLocalData(const std::string& verb, std::ostream& err) {
     // Only reads: the store's read() never renames, writes or creates anything.
@@ -95,13 +57,7 @@ int verbHistory(const std::vector<std::string>& argsIn, std::ostream& out, std::
         }
         out << "]\n";
     } else if (csv) {
-        out << "id,when,section,calculator,inputs,result,formula,steps\r\n";
-        for (const auto& entry : history) {
-            out << csvField(entry.id) << ',' << csvField(localSecondText(entry.when)) << ','
-                << csvField(entry.section) << ',' << csvField(entry.calculator) << ','
-                << csvField(joined(entry.inputs)) << ',' << csvField(entry.result) << ','
-                << csvField(entry.formula) << ',' << csvField(joined(entry.steps)) << "\r\n";
-        }
+        storage::writeHistoryCsv(out, history);
     } else if (history.empty()) {
         out << "No saved calculations.\n";
     } else {

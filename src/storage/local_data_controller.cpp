@@ -369,6 +369,27 @@ void LocalDataController::deleteHistoryEntry(const std::string& id) {
     });
 }
 
+void LocalDataController::restoreHistoryEntries(std::vector<PlacedEntry> entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.position < b.position; });
+    state_->change([entries = std::move(entries)](const LocalData& data) {
+        LocalData::History history = data.history();
+        for (const auto& placed : entries) {
+            const bool present = std::any_of(history.begin(), history.end(), [&](const auto& e) {
+                return e.id == placed.entry.id;
+            });
+            if (!present) {
+                const std::size_t at = std::min(placed.position, history.size());
+                history.insert(history.begin() + static_cast<std::ptrdiff_t>(at), placed.entry);
+            }
+        }
+        if (history.size() > historyLimit) {
+            history.resize(historyLimit);
+        }
+        return data.copyWith({.history = std::move(history)});
+    });
+}
+
 void LocalDataController::release() {
     state_->disposed = true;
     state_->listeners.clear();

@@ -84,6 +84,15 @@ public:
     void setIrrigationPreset(const std::string& key, const std::optional<IrrigationPreset>& preset);
     void clearHistory();
     void deleteHistoryEntry(const std::string& id);
+    // A history entry and the position it had, for taking back a deletion.
+    struct PlacedEntry {
+        std::size_t position = 0;
+        SavedCalculation entry;
+    };
+    // Puts deleted entries back at the positions they had (in ascending order of position, each
+    // counted in the history with the earlier ones back in place), cut to 200. An entry whose id
+    // is in the history again is skipped. Ignored unless ready, like every change.
+    void restoreHistoryEntries(std::vector<PlacedEntry> entries);
 
     // Marks the controller disposed and drops its subscribers; nothing is announced afterwards.
     void release();

@@ -11,6 +11,7 @@
 #include "calculators/keypad_text.h"
 #include "core/errors.h"
 #include "storage/recorded_calculation.h"
+#include "ui/clipboard.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
@@ -182,6 +183,71 @@ void BasicKeypadViewModel::press(const QString& label) {
         }
     }
     emit keypadChanged();
+}
+
+bool BasicKeypadViewModel::copyResult() const {
+    return !expression_.empty() && copyToClipboard(QString::fromStdString(expression_));
+}
+
+std::optional<std::string> BasicKeypadViewModel::pastedTokens(const QString& text) {
+    static const QStringList names = {
+        QStringLiteral("pi"),  QStringLiteral("sqrt"), QStringLiteral("sin"), QStringLiteral("cos"),
+        QStringLiteral("tan"), QStringLiteral("log"),  QStringLiteral("ln"),  QStringLiteral("abs"),
+        QStringLiteral("e"),   QStringLiteral("E")};
+    QString mapped = text.trimmed();
+    mapped.replace(QStringLiteral("×"), QStringLiteral("*"))
+        .replace(QStringLiteral("÷"), QStringLiteral("/"))
+        .replace(QStringLiteral("−"), QStringLiteral("-"))
+        .replace(QStringLiteral("π"), QStringLiteral("pi"))
+        .replace(QStringLiteral("√("), QStringLiteral("sqrt("))
+        .replace(QStringLiteral("√"), QStringLiteral("sqrt("));
+    if (mapped.isEmpty()) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < mapped.size();) {
+        const QChar c = mapped.at(i);
+        if (c.unicode() < 128 && QStringLiteral("0123456789.+-*/^%()").contains(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < mapped.size() && mapped.at(end).unicode() < 128 && mapped.at(end).isLetter()) {
+            ++end;
+        }
+        // Only the names the keys type ("e" of a result's exponent included).
+        if (end == i || !names.contains(mapped.mid(i, end - i))) {
+            return std::nullopt;
+        }
+        i = end;
+    }
+    return mapped.toStdString();
+}
+
+bool BasicKeypadViewModel::paste(const QString& text) {
+    const auto tokens = pastedTokens(text);
+    if (!tokens) {
+        return false;
+    }
+    const bool continues = showingResult_ && continuesResult(tokens->substr(0, 1));
+    const std::string base = showingResult_ && !continues ? std::string() : expression_;
+    if (characterCount(base) + characterCount(*tokens) > static_cast<std::size_t>(maxLength)) {
+        return false;
+    }
+    error_.reset();
+    expression_ = base + *tokens;
+    showingResult_ = false;
+    emit keypadChanged();
+    return true;
+}
+
+bool BasicKeypadViewModel::reuse(const QString& expression) {
+    press(QStringLiteral("AC"));
+    return paste(expression);
+}
+
+bool BasicKeypadViewModel::pasteFromClipboard() {
+    const auto* clipboard = QGuiApplication::clipboard();
+    return clipboard != nullptr && paste(clipboard->text());
 }
 
 void BasicKeypadViewModel::evaluate() {

@@ -65,6 +65,19 @@ public:
     // a key the keypad does not know). Called for presses and auto-repeats only.
     Q_INVOKABLE bool handleKey(int key, int modifiers, const QString& text);
 
+    // Ctrl+C: puts the expression (the result after "=") on the clipboard in the keypad's own
+    // text, so it pastes back; false when it is empty.
+    Q_INVOKABLE bool copyResult() const;
+    // Ctrl+V: appends text made of the keypad's own characters (the display's signs × ÷ − π √
+    // too) as typing it would; anything else, or a text that would take the expression past
+    // maxLength, changes nothing and gives false.
+    Q_INVOKABLE bool paste(const QString& text);
+    Q_INVOKABLE bool pasteFromClipboard();
+    // A saved expression (in display form) put back on a cleared keypad.
+    Q_INVOKABLE bool reuse(const QString& expression);
+    // The internal text of a pasted text, or none when it holds anything the keys cannot type.
+    static std::optional<std::string> pastedTokens(const QString& text);
+
     // The sign change of the last number of an expression, as "±" applies it.
     static std::string toggledSign(const std::string& expression);
     // The token a key label appends ("×" gives "*", "sin" gives "sin(", digits themselves).

@@ -1,8 +1,12 @@
 #include "ui/calculator_workbench_view_model.h"
 
+#include <algorithm>
+
 #include "calculators/form_reading.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
+#include "ui/clipboard.h"
+#include "ui/pdf_report.h"
 
 namespace plotwright::ui {
 
@@ -181,6 +185,7 @@ void CalculatorWorkbenchViewModel::calculate() {
         setOutcome(std::nullopt, std::move(failure));
         return;
     }
+    resultInputs_ = calculators::inputLines(*entry, texts);
     setOutcome(computed, std::nullopt);
 
     const storage::RecordedCalculation record =
@@ -190,6 +195,98 @@ void CalculatorWorkbenchViewModel::calculate() {
         loggingFailures("Recording " + entry->title,
                         [&] { controller()->controller().record(record); });
     }
+}
+
+QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorTitle,
+                                            const QStringList& inputs) {
+    const auto* current = section();
+    if (current == nullptr) {
+        return {};
+    }
+    const std::string title = calculatorTitle.toStdString();
+    const auto& entries = current->calculators;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.title == title; });
+    if (found == entries.end()) {
+        return QStringLiteral("“%1” is no longer a calculator of %2.")
+            .arg(calculatorTitle, qText(current->title));
+    }
+    const int index = static_cast<int>(found - entries.begin());
+    if (!visibleIndexes_.contains(index)) {
+        return QStringLiteral("“%1” is hidden. Show it in Settings to open this calculation.")
+            .arg(calculatorTitle);
+    }
+    loadCalculator(index);
+    if (!found->isForm()) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    for (const auto& line : inputs) {
+        lines.push_back(line.toStdString());
+    }
+    const auto texts = calculators::textsFromInputLines(*found, lines);
+    QStringList kept;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i]) {
+            fields_.setText(static_cast<int>(i), qText(*texts[i]));
+        } else {
+            kept.append(qText(found->inputs[i].label));
+        }
+    }
+    if (kept.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not in the saved calculation, left at the default: %1.")
+        .arg(kept.join(QStringLiteral(", ")));
+}
+
+QString CalculatorWorkbenchViewModel::resultPlainText() const {
+    if (!result_) {
+        return {};
+    }
+    const auto bullets = [](const std::vector<std::string>& items) {
+        QStringList lines;
+        for (const auto& item : items) {
+            lines.append(QStringLiteral("• ") + qText(item));
+        }
+        return lines;
+    };
+    QStringList lines{resultTitle(),
+                      resultText(),
+                      QString(),
+                      QStringLiteral("Formula"),
+                      formula(),
+                      QString(),
+                      QStringLiteral("Calculation steps")};
+    lines.append(bullets(result_->steps));
+    if (!result_->assumptions.empty()) {
+        lines.append(QString());
+        lines.append(QStringLiteral("Assumptions / limitations"));
+        lines.append(bullets(result_->assumptions));
+    }
+    lines.append(QString());
+    lines.append(QStringLiteral("Inputs"));
+    lines.append(bullets(resultInputs_));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString CalculatorWorkbenchViewModel::exportResultPdf(const QUrl& file, int format) const {
+    if (!result_) {
+        return {};
+    }
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    const ReportBlock block{resultTitle(), {},      qTexts(resultInputs_), resultText(),
+                            formula(),     steps(), assumptions()};
+    const bool written = writePdfReport(
+        path, qText(section()->title), {block},
+        format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
+        QDateTime::currentDateTime());
+    return written ? QStringLiteral("Result exported.")
+                   : QStringLiteral("Export failed: %1 could not be written.").arg(path);
+}
+
+bool CalculatorWorkbenchViewModel::copyResult() const {
+    return result_ && copyToClipboard(resultPlainText());
 }
 
 void CalculatorWorkbenchViewModel::chooseDecimals(int position) {

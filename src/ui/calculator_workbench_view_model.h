@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,19 @@ public:
     QString fieldText(int input) const { return fields_.text(input); }
     void setFieldText(int input, const QString& text) { fields_.setText(input, text); }
     Q_INVOKABLE void calculate();
+    // A saved calculation of this section opened again: chooses the calculator of that title and,
+    // for a form, fills each field from the recorded line with its label. Returns what the user
+    // should know: fields left at their default, or why nothing was opened; empty when all went
+    // well. A dedicated screen's entry is only chosen; its screen reads the lines itself.
+    Q_INVOKABLE QString reuse(const QString& calculatorTitle, const QStringList& inputs);
+    // The shown result as plain text: title, value with unit, formula, steps, assumptions and
+    // the inputs as they were read; empty without a result.
+    Q_INVOKABLE QString resultPlainText() const;
+    // Puts resultPlainText on the clipboard; false when there was nothing to copy.
+    Q_INVOKABLE bool copyResult() const;
+    // "Export PDF" of the result card: format 1 is A4, 2 Letter. Returns the message for the
+    // user.
+    Q_INVOKABLE QString exportResultPdf(const QUrl& file, int format) const;
     // The decimals drop-down: the precision at this position of decimalsLabels.
     Q_INVOKABLE void chooseDecimals(int position);
 
@@ -127,6 +141,8 @@ private:
     FormFieldsModel fields_;
     std::optional<core::CalculationResult> result_;
     std::optional<ScreenError> error_;
+    // The recorded input lines of the shown result, as its fields were read.
+    std::vector<std::string> resultInputs_;
     QList<int> visibleIndexes_;
 };
 

@@ -1,13 +1,13 @@
 #include "ui/irrigation_run_workbench_view_model.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "calculators/irrigation.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
+#include "ui/clipboard.h"
 
 namespace plotwright::ui {
 
@@ -35,19 +35,21 @@ bool readsK(IrrigationPartType type) {
     return type == IrrigationPartType::joint || type == IrrigationPartType::valve;
 }
 
-double readPartNumber(const std::string& text, std::size_t n, const char* field) {
+// The error names the field as "part-{row}-{key}", so the screen can take the focus there.
+double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field) {
     const auto number = core::readNumber(trimmed(text));
     if (!number) {
-        throw core::ArgumentError("Enter a valid number for Part " + std::to_string(n) + " " +
-                                  field + ".");
+        throw core::ArgumentError(
+            "Enter a valid number for Part " + std::to_string(n) + " " + field + ".",
+            "part-" + std::to_string(n - 1) + "-" + key);
     }
     return *number;
 }
 
-double readStart(const QString& text, const char* message) {
+double readStart(const QString& text, const char* key, const char* message) {
     const auto number = core::readNumber(text.trimmed().toStdString());
     if (!number) {
-        throw core::ArgumentError(message);
+        throw core::ArgumentError(message, key);
     }
     return *number;
 }
@@ -131,24 +133,25 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         const IrrigationPartType type = draft.type;
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
-            diameter =
-                Quantity(readPartNumber(draft.diameterText, n, "inside diameter"), Unit::inch);
+            diameter = Quantity(
+                readPartNumber(draft.diameterText, n, "diameter", "inside diameter"), Unit::inch);
         }
         std::optional<Quantity> length;
         double c = 150;
         if (hasLengthAndC(type)) {
-            length = Quantity(readPartNumber(draft.lengthText, n, "length"), Unit::foot);
-            c = readPartNumber(draft.cText, n, "C");
+            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length"), Unit::foot);
+            c = readPartNumber(draft.cText, n, "c", "C");
         }
         std::optional<double> k;
         if (readsK(type) || (type == IrrigationPartType::riser && !trimmed(draft.kText).empty())) {
-            k = readPartNumber(draft.kText, n, "K factor");
+            k = readPartNumber(draft.kText, n, "k", "K factor");
         }
         std::optional<Quantity> elevation;
         if (hasLengthAndC(type)) {
-            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation"), Unit::foot);
+            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation", "elevation"),
+                                 Unit::foot);
         }
-        const Quantity outlet(readPartNumber(draft.outletText, n, "flow draw"),
+        const Quantity outlet(readPartNumber(draft.outletText, n, "outlet", "flow draw"),
                               Unit::gallonPerMinute);
         const std::string label = type == IrrigationPartType::joint
                                       ? draft.jointKind
@@ -320,6 +323,15 @@ void IrrigationPartDraftListModel::append(PartDraft draft) {
     beginInsertRows(QModelIndex(), row, row);
     rows_.push_back({std::move(draft), nextId_++});
     endInsertRows();
+}
+
+void IrrigationPartDraftListModel::replaceAll(std::vector<PartDraft> drafts) {
+    beginResetModel();
+    rows_.clear();
+    for (auto& draft : drafts) {
+        rows_.push_back({std::move(draft), nextId_++});
+    }
+    endResetModel();
 }
 
 void IrrigationPartDraftListModel::remove(int row) {
@@ -541,7 +553,7 @@ void IrrigationRunWorkbenchViewModel::clearResult() {
 
 void IrrigationRunWorkbenchViewModel::dropResult() {
     if (result_) {
-        setOutcome(std::nullopt, error_);
+        setOutcome(std::nullopt, error_, errorField_);
     }
 }
 
@@ -552,9 +564,11 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         try {
             const auto parts = irrigationRunParts(drafts);
             const Quantity pressure(
-                readStart(pressureText_, "Enter a valid number for A starting PSI."), Unit::psi);
-            const Quantity flow(readStart(flowText_, "Enter a valid number for B starting GPM."),
-                                Unit::gallonPerMinute);
+                readStart(pressureText_, "pressure", "Enter a valid number for A starting PSI."),
+                Unit::psi);
+            const Quantity flow(
+                readStart(flowText_, "flow", "Enter a valid number for B starting GPM."),
+                Unit::gallonPerMinute);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
         } catch (const core::ArgumentError& error) {
             if (error.message().empty()) {
@@ -564,7 +578,7 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         }
     });
     if (failure) {
-        setOutcome(std::nullopt, failure->message);
+        setOutcome(std::nullopt, failure->message, failure->field);
         return;
     }
     runPressureText_ = pressureText_;
@@ -577,6 +591,52 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
     }
+}
+
+QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
+    // The lines irrigationRunRecord writes; a recorded run's texts are numbers, so the commas
+    // between the fields are unambiguous.
+    static const QRegularExpression pressure(QStringLiteral("^A • Initial pressure: (.*) psi$"));
+    static const QRegularExpression flow(QStringLiteral("^B • Initial flow: (.*) GPM$"));
+    static const QRegularExpression part(QStringLiteral(
+        "^Part \\d+: (\\w+), ID (.*) in, length (.*) ft, C (.*), K (.*), elevation (.*) ft, "
+        "outlet (.*) GPM$"));
+    std::vector<PartDraft> drafts;
+    QStringList unread;
+    for (const QString& line : inputs) {
+        if (const auto m = pressure.match(line); m.hasMatch()) {
+            setPressureText(m.captured(1));
+        } else if (const auto m = flow.match(line); m.hasMatch()) {
+            setFlowText(m.captured(1));
+        } else if (const auto m = part.match(line); m.hasMatch()) {
+            PartDraft draft;
+            const auto type = calculators::irrigationPartTypeFromName(m.captured(1).toStdString());
+            if (!type) {
+                unread.append(line);
+            }
+            draft.type = type.value_or(draft.type);
+            draft.diameterText = m.captured(2).toStdString();
+            draft.lengthText = m.captured(3).toStdString();
+            draft.cText = m.captured(4).toStdString();
+            draft.kText = m.captured(5).toStdString();
+            draft.elevationText = m.captured(6).toStdString();
+            draft.outletText = m.captured(7).toStdString();
+            drafts.push_back(std::move(draft));
+        } else {
+            unread.append(line);
+        }
+    }
+    if (drafts.empty()) {
+        drafts.emplace_back();
+    }
+    drafts_.replaceAll(std::move(drafts));
+    emit draftCountChanged();
+    clearResult();
+    if (unread.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not read from the saved calculation: %1")
+        .arg(unread.join(QStringLiteral("; ")));
 }
 
 QString IrrigationRunWorkbenchViewModel::worksheetRowsText(const QList<int>& rows) const {
@@ -624,9 +684,7 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
 }
 
 void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
-    if (auto* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(text);
-    }
+    copyToClipboard(text);
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {
@@ -636,9 +694,10 @@ void IrrigationRunWorkbenchViewModel::controllerAttached() {
 }
 
 void IrrigationRunWorkbenchViewModel::setOutcome(std::optional<IrrigationRunResult> result,
-                                                 std::optional<QString> error) {
+                                                 std::optional<QString> error, QString errorField) {
     result_ = std::move(result);
     error_ = std::move(error);
+    errorField_ = std::move(errorField);
     std::vector<QStringList> rows;
     if (result_) {
         for (std::size_t i = 0; i < result_->parts.size(); ++i) {

@@ -91,6 +91,7 @@ public:
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
     void append(PartDraft draft);
+    void replaceAll(std::vector<PartDraft> drafts);
     void remove(int row);
     void move(int from, int to);
     // Changes one draft and notifies only the roles given.
@@ -149,6 +150,7 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QStringList typeNames READ typeNames CONSTANT)
     Q_PROPERTY(QStringList jointKinds READ jointKinds CONSTANT)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList columns READ columns CONSTANT)
     Q_PROPERTY(plotwright::ui::IrrigationWorksheetModel* worksheet READ worksheet CONSTANT)
@@ -171,6 +173,8 @@ public:
     static QStringList jointKinds();
 
     QString errorText() const { return error_.value_or(QString()); }
+    // The field the error names: "pressure", "flow" or "part-{row}-{key}"; empty for none.
+    QString errorField() const { return error_ ? errorField_ : QString(); }
     bool hasResult() const { return result_.has_value(); }
     const std::optional<calculators::IrrigationRunResult>& result() const { return result_; }
     static QStringList columns();
@@ -193,6 +197,9 @@ public:
     Q_INVOKABLE void loadComponent(int row, int entry);
     Q_INVOKABLE void clearResult();
     Q_INVOKABLE void calculate();
+    // A saved run opened again: A, B and one draft per recorded part line. Returns the lines it
+    // could not read (their part keeps the defaults); empty when all went well.
+    Q_INVOKABLE QString reuse(const QStringList& inputs);
 
     // Tab-separated text: the column titles, then the given worksheet rows (all when empty).
     Q_INVOKABLE QString worksheetRowsText(const QList<int>& rows) const;
@@ -212,7 +219,7 @@ protected:
 
 private:
     void setOutcome(std::optional<calculators::IrrigationRunResult> result,
-                    std::optional<QString> error);
+                    std::optional<QString> error, QString errorField = {});
     // Drops a shown result but keeps a shown error.
     void dropResult();
 
@@ -222,6 +229,7 @@ private:
     IrrigationWorksheetModel worksheet_;
     std::optional<calculators::IrrigationRunResult> result_;
     std::optional<QString> error_;
+    QString errorField_;
     // The A and B texts and the drafts of the run shown, for copying the worksheet.
     QString runPressureText_;
     QString runFlowText_;

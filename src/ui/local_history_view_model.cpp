@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include <QSaveFile>
+#include <sstream>
+
+#include "calculators/catalog.h"
+#include "storage/history_csv.h"
 #include "storage/time_text.h"
+#include "ui/pdf_report.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
@@ -168,15 +174,65 @@ void LocalHistoryViewModel::controllerAttached() {
     emit storageChanged();
 }
 
-void LocalHistoryViewModel::updateHistory() {
-    const bool wasEmpty = empty();
-    const int oldCount = count();
-    if (controller() != nullptr) {
-        entries_.setHistory(controller()->controller().data().history());
-    } else {
-        entries_.setHistory({});
+int LocalHistoryViewModel::totalCount() const {
+    return controller() != nullptr ? static_cast<int>(controller()->data().history().size()) : 0;
+}
+
+QString LocalHistoryViewModel::countText() const {
+    return QStringLiteral("%1 of %2").arg(count()).arg(totalCount());
+}
+
+QStringList LocalHistoryViewModel::sections() {
+    QStringList titles;
+    for (const auto& section : calculators::sections()) {
+        titles.append(QString::fromStdString(section.title));
     }
-    if (wasEmpty != empty() || oldCount != count()) {
+    return titles;
+}
+
+bool LocalHistoryViewModel::matches(const storage::SavedCalculation& entry, const QString& query) {
+    const QString needle = query.trimmed();
+    if (needle.isEmpty()) {
+        return true;
+    }
+    const auto has = [&](const std::string& text) {
+        return QString::fromStdString(text).contains(needle, Qt::CaseInsensitive);
+    };
+    return has(entry.calculator) || has(entry.section) || has(entry.result) || has(entry.formula) ||
+           std::any_of(entry.inputs.begin(), entry.inputs.end(), has);
+}
+
+void LocalHistoryViewModel::setQuery(const QString& query) {
+    if (query != query_) {
+        query_ = query;
+        emit filterChanged();
+        updateHistory();
+    }
+}
+
+void LocalHistoryViewModel::toggleSection(const QString& section) {
+    if (!chosenSections_.removeOne(section)) {
+        chosenSections_.append(section);
+    }
+    emit filterChanged();
+    updateHistory();
+}
+
+void LocalHistoryViewModel::updateHistory() {
+    const int oldShown = count();
+    std::vector<storage::SavedCalculation> shown;
+    if (controller() != nullptr) {
+        for (const auto& entry : controller()->controller().data().history()) {
+            if ((chosenSections_.isEmpty() ||
+                 chosenSections_.contains(QString::fromStdString(entry.section))) &&
+                matches(entry, query_)) {
+                shown.push_back(entry);
+            }
+        }
+    }
+    entries_.setHistory(shown);
+    if (oldShown != count() || lastTotal_ != totalCount()) {
+        lastTotal_ = totalCount();
         emit historyChanged();
     }
 }
@@ -185,20 +241,132 @@ void LocalHistoryViewModel::toggle(int row) {
     entries_.toggle(row);
 }
 
+void LocalHistoryViewModel::offerUndo(
+    std::vector<storage::LocalDataController::PlacedEntry> removed, const char* verb) {
+    const std::size_t n = removed.size();
+    undo_ = std::move(removed);
+    emit undoChanged();
+    emit undoOffered(
+        QStringLiteral("%1 %2 %3")
+            .arg(QString::fromUtf8(verb))
+            .arg(n)
+            .arg(n == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations")));
+}
+
+QString LocalHistoryViewModel::exportShown(const QUrl& file, int format) const {
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    std::vector<storage::SavedCalculation> shown;
+    for (int row = 0; row < entries_.rowCount(); ++row) {
+        shown.push_back(*entries_.entry(row));
+    }
+    bool written = false;
+    if (format == static_cast<int>(ExportFormat::csv)) {
+        std::ostringstream text;
+        storage::writeHistoryCsv(text, shown);
+        QSaveFile out(path);
+        written = out.open(QIODevice::WriteOnly) &&
+                  out.write(QByteArray::fromStdString(text.str())) >= 0 && out.commit();
+    } else {
+        std::vector<ReportBlock> blocks;
+        for (const auto& entry : shown) {
+            const auto lines = [](const std::vector<std::string>& items) {
+                QStringList list;
+                for (const auto& item : items) {
+                    list.append(QString::fromStdString(item));
+                }
+                return list;
+            };
+            blocks.push_back({LocalHistoryEntries::titleText(entry),
+                              QString::fromStdString(storage::localMinuteText(entry.when)),
+                              lines(entry.inputs),
+                              QString::fromStdString(entry.result),
+                              QString::fromStdString(entry.formula),
+                              lines(entry.steps),
+                              {}});
+        }
+        written = writePdfReport(
+            path, QStringLiteral("Saved calculations"), blocks,
+            format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
+            QDateTime::currentDateTime());
+    }
+    if (!written) {
+        return QStringLiteral("Export failed: %1 could not be written.").arg(path);
+    }
+    return QStringLiteral("Exported %1 %2.")
+        .arg(shown.size())
+        .arg(shown.size() == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations"));
+}
+
+QVariantMap LocalHistoryViewModel::entryAt(int row) const {
+    const auto* entry = entries_.entry(row);
+    if (entry == nullptr) {
+        return {};
+    }
+    QStringList inputs;
+    for (const auto& line : entry->inputs) {
+        inputs.append(QString::fromStdString(line));
+    }
+    return {{QStringLiteral("section"), QString::fromStdString(entry->section)},
+            {QStringLiteral("calculator"), QString::fromStdString(entry->calculator)},
+            {QStringLiteral("inputs"), inputs},
+            {QStringLiteral("formula"), QString::fromStdString(entry->formula)}};
+}
+
 void LocalHistoryViewModel::deleteEntry(int row) {
     const auto* entry = entries_.entry(row);
-    if (entry != nullptr && ready()) {
-        // Copied first: the controller's announcement replaces the row while it runs.
-        const std::string id = entry->id;
-        loggingFailures("Deleting a saved calculation",
-                        [&] { controller()->controller().deleteHistoryEntry(id); });
+    if (entry == nullptr || !ready()) {
+        return;
+    }
+    // Copied first: the controller's announcement replaces the row while it runs.
+    const storage::SavedCalculation removed = *entry;
+    const auto& history = controller()->controller().data().history();
+    const auto at = std::find_if(history.begin(), history.end(),
+                                 [&](const auto& e) { return e.id == removed.id; });
+    const auto position = static_cast<std::size_t>(at - history.begin());
+    bool done = false;
+    loggingFailures("Deleting a saved calculation", [&] {
+        controller()->controller().deleteHistoryEntry(removed.id);
+        done = true;
+    });
+    if (done) {
+        offerUndo({{position, removed}}, "Deleted");
     }
 }
 
 void LocalHistoryViewModel::clearHistory() {
-    if (ready()) {
-        loggingFailures("Clearing the saved calculations",
-                        [&] { controller()->controller().clearHistory(); });
+    if (!ready()) {
+        return;
+    }
+    std::vector<storage::LocalDataController::PlacedEntry> removed;
+    const auto& history = controller()->controller().data().history();
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        removed.push_back({i, history[i]});
+    }
+    bool done = false;
+    loggingFailures("Clearing the saved calculations", [&] {
+        controller()->controller().clearHistory();
+        done = true;
+    });
+    if (done && !removed.empty()) {
+        offerUndo(std::move(removed), "Cleared");
+    }
+}
+
+void LocalHistoryViewModel::undo() {
+    if (undo_.empty() || !ready()) {
+        return;
+    }
+    auto entries = std::move(undo_);
+    undo_.clear();
+    emit undoChanged();
+    loggingFailures("Restoring saved calculations",
+                    [&] { controller()->controller().restoreHistoryEntries(std::move(entries)); });
+}
+
+void LocalHistoryViewModel::dropUndo() {
+    if (!undo_.empty()) {
+        undo_.clear();
+        emit undoChanged();
     }
 }
 

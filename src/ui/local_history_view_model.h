@@ -5,10 +5,13 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "storage/local_data_controller.h"
 #include "storage/saved_calculation.h"
 #include "ui/local_data_model.h"
 
@@ -60,49 +63,100 @@ private:
     std::function<bool(const std::string&)> notSaved_;
 };
 
-// The saved calculations page: reads the history from the controller it is handed, deletes single
-// entries and clears the history (the page asks for confirmation before calling clearHistory).
+// The saved calculations page: reads the history from the controller it is handed, shows the
+// entries that match the search text and the chosen sections, deletes single entries and clears
+// the history (the page asks for confirmation before calling clearHistory); the last deletion or
+// clearing can be taken back.
 class LocalHistoryViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(plotwright::ui::LocalDataModel* local READ controller WRITE setController NOTIFY
                    controllerChanged)
     Q_PROPERTY(plotwright::ui::LocalHistoryEntries* entries READ entries CONSTANT)
+    // The whole history is empty (not just the shown part).
     Q_PROPERTY(bool empty READ empty NOTIFY historyChanged)
+    // Entries shown.
     Q_PROPERTY(int count READ count NOTIFY historyChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY historyChanged)
+    // "{shown} of {total}"
+    Q_PROPERTY(QString countText READ countText NOTIFY historyChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY filterChanged)
+    // The long titles of the catalog's sections, one filter chip each.
+    Q_PROPERTY(QStringList sections READ sections CONSTANT)
+    // The chosen sections; none chosen shows every section.
+    Q_PROPERTY(QStringList chosenSections READ chosenSections NOTIFY filterChanged)
+    Q_PROPERTY(bool filtering READ filtering NOTIFY filterChanged)
     // Deleting needs local storage: false while it loads or is unavailable.
     Q_PROPERTY(bool ready READ ready NOTIFY storageChanged)
     // The storage status, shown here too: a failed save concerns the entries on this page.
     Q_PROPERTY(QString statusText READ statusText NOTIFY storageChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoChanged)
 
 public:
     explicit LocalHistoryViewModel(QObject* parent = nullptr);
 
     LocalHistoryEntries* entries() { return &entries_; }
-    bool empty() const { return entries_.rowCount() == 0; }
+    bool empty() const { return totalCount() == 0; }
     int count() const { return entries_.rowCount(); }
+    int totalCount() const;
+    QString countText() const;
+    QString query() const { return query_; }
+    void setQuery(const QString& query);
+    static QStringList sections();
+    QStringList chosenSections() const { return chosenSections_; }
+    bool filtering() const { return !query_.trimmed().isEmpty() || !chosenSections_.isEmpty(); }
     bool ready() const { return controller() != nullptr && controller()->ready(); }
     QString statusText() const {
         return controller() != nullptr ? controller()->statusMessage() : QString();
     }
+    bool canUndo() const { return !undo_.empty(); }
+
+    // Whether an entry matches a search text: calculator, section, result, inputs or formula
+    // contain it, ignoring case; an empty text matches everything.
+    static bool matches(const storage::SavedCalculation& entry, const QString& query);
 
     Q_INVOKABLE void toggle(int row);
     Q_INVOKABLE bool isExpanded(int row) const { return entries_.isExpanded(row); }
+    Q_INVOKABLE void toggleSection(const QString& section);
+    Q_INVOKABLE bool isSectionChosen(const QString& section) const {
+        return chosenSections_.contains(section);
+    }
+    // The entry shown at row as {section, calculator, inputs, formula}, for opening it again.
+    Q_INVOKABLE QVariantMap entryAt(int row) const;
+    // Writes the entries shown (the search and chips applied) to a file: format 0 is CSV as
+    // plotwright-calc history --csv writes it, 1 a PDF report on A4, 2 on Letter. Returns the
+    // message for the user: "Exported 12 calculations." or "Export failed: …".
+    Q_INVOKABLE QString exportShown(const QUrl& file, int format) const;
     // Deletes the entry shown at row at once, without confirmation.
     Q_INVOKABLE void deleteEntry(int row);
     Q_INVOKABLE void clearHistory();
+    // Puts back what the last deleteEntry or clearHistory removed.
+    Q_INVOKABLE void undo();
+    // Forgets the last deletion (its Undo is gone).
+    Q_INVOKABLE void dropUndo();
 
 signals:
     void historyChanged();
     void storageChanged();
+    void filterChanged();
+    void undoChanged();
+    // A deletion or clearing happened that undo() takes back: "Deleted 1 calculation",
+    // "Cleared 37 calculations".
+    void undoOffered(const QString& message);
 
 protected:
     void controllerAttached() override;
 
 private:
     void updateHistory();
+    void offerUndo(std::vector<storage::LocalDataController::PlacedEntry> removed,
+                   const char* verb);
 
     LocalHistoryEntries entries_;
+    QString query_;
+    QStringList chosenSections_;
+    int lastTotal_ = 0;
+    std::vector<storage::LocalDataController::PlacedEntry> undo_;
 };
 
 }  // namespace plotwright::ui

@@ -1,13 +1,13 @@
 #include "ui/material_estimate_workbench_view_model.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <algorithm>
 #include <array>
 
 #include "calculators/material_estimate_text.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "storage/recorded_calculation.h"
+#include "ui/clipboard.h"
 #include "ui/screen_errors.h"
 
 namespace plotwright::ui {
@@ -349,6 +349,7 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
     if (failure) {
         shown_.reset();
         error_ = failure->message;
+        errorField_ = failure->field;
         emit outcomeChanged();
         return;
     }
@@ -381,7 +382,7 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
         controller()->controller().setMaterialPreset(selectedKey_, preset);
     });
     if (failure) {
-        setError(failure->message);
+        setError(failure->message, failure->field);
         return;
     }
     // Stored anew: the fields show what was stored, even when it reads the same.
@@ -390,12 +391,83 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
     emit notice(qs("Saved " + name + " material preset locally."));
 }
 
+QString MaterialEstimateWorkbenchViewModel::reuse(const QStringList& inputs) {
+    // The lines estimate() records, each with the field it fills.
+    struct Line {
+        const char* key;
+        const char* prefix;
+        const char* suffix;
+    };
+    static constexpr std::array<Line, 7> fieldLines = {{
+        {"length", "Length: ", " ft"},
+        {"width", "Width: ", " ft"},
+        {"area", "Area: ", " ft²"},
+        {"depth", "Depth: ", " in"},
+        {"volume", "Volume: ", " yd³"},
+        {"price", "User price: ", " USD/yd³"},
+        {"weight", "User weight estimate: ", " lb/yd³"},
+    }};
+    static const QStringList modes = {QStringLiteral("rectangle"), QStringLiteral("areaDepth"),
+                                      QStringLiteral("volume")};
+    QStringList unused;
+    // The material first: choosing it fills price and weight from its preset, which the
+    // recorded figures then replace.
+    for (const QString& line : inputs) {
+        if (!line.startsWith(QStringLiteral("Material: "))) {
+            continue;
+        }
+        const std::string label = line.mid(10).toStdString();
+        const auto found = std::find_if(names_.begin(), names_.end(),
+                                        [&](const auto& name) { return name.second == label; });
+        if (found == names_.end()) {
+            unused.append(line);
+        } else {
+            chooseMaterial(static_cast<int>(found - names_.begin()));
+        }
+    }
+    for (const QString& line : inputs) {
+        if (line.startsWith(QStringLiteral("Material: "))) {
+            continue;
+        }
+        if (line.startsWith(QStringLiteral("Method: "))) {
+            const auto mode = modes.indexOf(line.mid(8));
+            if (mode < 0) {
+                unused.append(line);
+            } else {
+                chooseMode(static_cast<int>(mode));
+            }
+            continue;
+        }
+        const auto spec = std::find_if(fieldLines.begin(), fieldLines.end(), [&](const Line& l) {
+            return line.startsWith(QString::fromUtf8(l.prefix)) &&
+                   line.endsWith(QString::fromUtf8(l.suffix));
+        });
+        if (spec == fieldLines.end()) {
+            unused.append(line);
+            continue;
+        }
+        const QString prefix = QString::fromUtf8(spec->prefix);
+        const QString suffix = QString::fromUtf8(spec->suffix);
+        QString value = line.mid(prefix.size(), line.size() - prefix.size() - suffix.size());
+        if (value == QStringLiteral("not entered")) {
+            value.clear();
+        }
+        setFieldText(QString::fromUtf8(spec->key), value);
+    }
+    clearShown();
+    setError(std::nullopt);
+    if (unused.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not used from the saved calculation: %1")
+        .arg(unused.join(QStringLiteral("; ")));
+}
+
 void MaterialEstimateWorkbenchViewModel::copyEstimate() {
     if (!shown_) {
         return;
     }
-    if (auto* clipboard = QGuiApplication::clipboard()) {
-        clipboard->setText(estimateText());
+    if (copyToClipboard(estimateText())) {
         emit notice(QStringLiteral("Estimate copied."));
     }
 }
@@ -474,9 +546,10 @@ void MaterialEstimateWorkbenchViewModel::clearShown() {
     }
 }
 
-void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error) {
-    if (error_ != error) {
+void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error, QString field) {
+    if (error_ != error || errorField_ != field) {
         error_ = std::move(error);
+        errorField_ = std::move(field);
         emit outcomeChanged();
     }
 }

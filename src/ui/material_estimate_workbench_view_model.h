@@ -36,6 +36,7 @@ class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewMode
     Q_PROPERTY(bool wholePackages READ wholePackages WRITE setWholePackages NOTIFY packagesChanged)
     Q_PROPERTY(bool useCoverage READ useCoverage WRITE setUseCoverage NOTIFY packagesChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
+    Q_PROPERTY(QString errorField READ errorField NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasEstimate READ hasEstimate NOTIFY outcomeChanged)
     Q_PROPERTY(QString estimateTitle READ estimateTitle NOTIFY outcomeChanged)
     Q_PROPERTY(QString areaLine READ areaLine NOTIFY outcomeChanged)
@@ -73,6 +74,8 @@ public:
     void setUseCoverage(bool on);
 
     QString errorText() const { return error_ ? *error_ : QString(); }
+    // The key of the field the error names; empty when it names none.
+    QString errorField() const { return error_ ? errorField_ : QString(); }
     bool hasEstimate() const { return shown_.has_value(); }
     QString estimateTitle() const;
     // Empty when the estimate has no area.
@@ -92,6 +95,9 @@ public:
     Q_INVOKABLE void chooseMaterial(int position);
     Q_INVOKABLE void chooseMode(int position);
     Q_INVOKABLE void calculate();
+    // A saved estimate opened again: its material, method and field texts from the recorded
+    // lines. Returns the lines it could not use; empty when all went well.
+    Q_INVOKABLE QString reuse(const QStringList& inputs);
     Q_INVOKABLE void savePreset();
     // Puts estimateText() on the clipboard.
     Q_INVOKABLE void copyEstimate();
@@ -129,7 +135,7 @@ private:
     void refresh(bool force);
     void applyPreset();
     void clearShown();
-    void setError(std::optional<QString> error);
+    void setError(std::optional<QString> error, QString field = {});
 
     storage::MaterialNames names_;
     MeasureMode mode_ = MeasureMode::rectangle;
@@ -140,6 +146,7 @@ private:
     bool useCoverage_ = false;
     std::optional<Shown> shown_;
     std::optional<QString> error_;
+    QString errorField_;
     FormFieldsModel fields_;
     bool fillingFields_ = false;
 };

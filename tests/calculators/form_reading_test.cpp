@@ -118,6 +118,31 @@ TEST(FormReading, InputLinesShowLabelTrimmedTextAndUnit) {
               (std::vector<std::string>{"First value: 25", "Second value: 7"}));
 }
 
+// Every form of the catalog gives its texts back from its own recorded lines; a line that no
+// longer names an input leaves that input without a text.
+TEST(FormReading, RecordedLinesGiveTheTextsBack) {
+    for (const auto& section : sections()) {
+        for (const auto& entry : section.calculators) {
+            std::vector<std::string> texts;
+            for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
+                texts.push_back(i % 2 == 0 ? "-1.5e3" : " 7 ");
+            }
+            std::vector<std::optional<std::string>> expected;
+            for (const auto& text : texts) {
+                expected.emplace_back(core::trimWhiteSpace(text));
+            }
+            EXPECT_EQ(textsFromInputLines(entry, inputLines(entry, texts)), expected)
+                << entry.title;
+        }
+    }
+    const CalculatorDefinition& volume = *entryById("Landscape/Material volume").calculator;
+    EXPECT_EQ(textsFromInputLines(volume, {"Depth: 4 in", "Area (old label): 9 ft²"}),
+              (std::vector<std::optional<std::string>>{std::nullopt, "4"}));
+    EXPECT_EQ(textsFromInputLines(volume, {"Area: 12 m²", "Depth: 2in"}),
+              (std::vector<std::optional<std::string>>{"12 m²", "2in"}))
+        << "a changed unit stays in the text, which then fails to read as a number";
+}
+
 TEST(FormReading, SignControlsBelongToElevationAndRise) {
     std::vector<std::string> signedFields;
     for (const auto& section : sections()) {

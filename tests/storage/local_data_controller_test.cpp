@@ -152,6 +152,58 @@ TEST_F(ControllerTest, SettersSaveOrIgnoreByTheirRules) {
     EXPECT_TRUE(onDisk().history().empty());
 }
 
+// Taking back a deletion or a clearing puts the entries back where they were: the saved file
+// is the one written before, byte for byte. An entry already back is not doubled, and the
+// restored history keeps the 200-entry cut.
+TEST_F(ControllerTest, RestoringDeletedEntriesWritesTheEarlierDocumentAgain) {
+    auto c = loaded();
+    for (const char* result : {"a", "b", "c", "d"}) {
+        c->record(calculation(result));
+    }
+    executor.runAll();
+    const std::string before = readText(folder() / activeFileName);
+    const auto history = c->data().history();  // d c b a
+
+    c->deleteHistoryEntry(history[1].id);
+    c->deleteHistoryEntry(history[3].id);
+    executor.runAll();
+    ASSERT_EQ(onDisk().history().size(), 2u);
+    c->restoreHistoryEntries({{3, history[3]}, {1, history[1]}});  // any order
+    executor.runAll();
+    EXPECT_EQ(readText(folder() / activeFileName), before);
+
+    c->clearHistory();
+    executor.runAll();
+    std::vector<LocalDataController::PlacedEntry> all;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        all.push_back({i, history[i]});
+    }
+    c->restoreHistoryEntries(all);
+    c->restoreHistoryEntries(all);  // a second undo finds them back and changes nothing
+    executor.runAll();
+    EXPECT_EQ(readText(folder() / activeFileName), before);
+
+    c->deleteHistoryEntry(history[0].id);
+    for (int i = 0; i < 200; ++i) {
+        c->record(calculation("n"));
+    }
+    c->restoreHistoryEntries({{0, history[0]}});
+    ASSERT_EQ(c->data().history().size(), historyLimit);
+    EXPECT_EQ(c->data().history()[0], history[0]);
+    EXPECT_EQ(c->data().history()[1].result, "n");
+    executor.runAll();
+    EXPECT_EQ(onDisk(), c->data());
+}
+
+TEST_F(ControllerTest, RestoringIsIgnoredUntilReady) {
+    auto c = makeController();
+    SavedCalculation entry;
+    entry.id = "1_0";
+    c->restoreHistoryEntries({{0, entry}});
+    EXPECT_TRUE(c->data().history().empty());
+    EXPECT_EQ(executor.pendingWork(), 0u);
+}
+
 TEST_F(ControllerTest, PresetsAreCheckedEvenBeforeLoading) {
     auto early = makeController();
     EXPECT_THROW(early->setMaterialPreset("gravel", MaterialPreset{.packagePrice = -1.0}),

@@ -2,6 +2,7 @@
 // throw-away data folder per test that the QML tests can reset or damage through `testData`.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -59,6 +60,70 @@ public:
 
     Q_INVOKABLE bool mainFileExists() const {
         return QFile::exists(dataFolder() + "/state_v1.json");
+    }
+
+    // The saved document exactly as it is on disk; empty when there is none.
+    Q_INVOKABLE QString mainFileText() const {
+        QFile file(dataFolder() + "/state_v1.json");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // A main document holding `count` history entries, newest first, spread over the four
+    // sections in turn: entry i is "Calc {i % 7}" of section i % 4 with the result "R{i}", the
+    // input "Length: {i} ft" and the formula "f{i}".
+    Q_INVOKABLE void storeHistory(int count) {
+        static const char* const sections[] = {"Irrigation", "Landscape Design",
+                                               "Fertilizer & Nutrients", "Basic Calculator"};
+        QStringList entries;
+        for (int i = 0; i < count; ++i) {
+            entries.append(
+                QStringLiteral("{\"id\":\"%1_0\",\"when\":\"2025-03-07T14:%2:00.000000Z\","
+                               "\"section\":\"%3\",\"calculator\":\"Calc %4\","
+                               "\"inputs\":[\"Length: %5 ft\"],\"result\":\"R%5\","
+                               "\"formula\":\"f%5\",\"steps\":[\"s%5\"]}")
+                    .arg(1741356309000000LL - i)
+                    .arg(59 - i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(QString::fromUtf8(sections[i % 4]))
+                    .arg(i % 7)
+                    .arg(i));
+        }
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + "/state_v1.json");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
+                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
+                                      "\"history\":[%1],\"materialPresets\":{}}")
+                           .arg(entries.join(QLatin1Char(',')))
+                           .toUtf8());
+        }
+    }
+
+    // A file's bytes as text (Latin-1, so every byte compares).
+    Q_INVOKABLE QString fileBytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+
+    Q_INVOKABLE QString tempFile(const QString& name) const { return folder_->filePath(name); }
+
+#ifdef PLOTWRIGHT_CLI
+    // What `plotwright-calc history --csv` prints for the current data folder, as bytes.
+    Q_INVOKABLE QString cliHistoryCsv() const {
+        QProcess cli;
+        cli.start(QStringLiteral(PLOTWRIGHT_CLI),
+                  {QStringLiteral("history"), QStringLiteral("--csv")});
+        cli.waitForFinished(10000);
+        return QString::fromLatin1(cli.readAllStandardOutput());
+    }
+#endif
+
+    // The text of a PDF as pdftotext reads it.
+    Q_INVOKABLE QString pdfText(const QString& path) const {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        tool.waitForFinished(10000);
+        return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
     Q_INVOKABLE QString dataFolder() const {

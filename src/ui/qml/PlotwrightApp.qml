@@ -72,6 +72,7 @@ ApplicationWindow {
         property Item historyItem: null
 
         initialItem: PlotwrightHome {
+            id: home
             local: app.local
             covered: stack.depth > 1
             onOpenHistory: {
@@ -92,6 +93,11 @@ ApplicationWindow {
                 if (stack.focusBeforeHistory)
                     stack.focusBeforeHistory.forceActiveFocus();
                 stack.focusBeforeHistory = null;
+            }
+            onReuse: entry => {
+                stack.pop();
+                stack.focusBeforeHistory = null;
+                home.reuse(entry);
             }
         }
     }

@@ -20,12 +20,72 @@ LocalDataScope {
     controller: local
 
     function destinations(longTitles: bool): var {
-        const list = home.sections.map(section => ({
+        const list = home.sections.map((section, index) => ({
             icon: section.icon,
-            label: longTitles ? section.title : section.shortTitle
+            label: longTitles ? section.title : section.shortTitle,
+            shortcut: "Ctrl+" + (index + 1)
         }));
-        list.push({ icon: "settings", label: "Settings" });
+        list.push({ icon: "settings", label: "Settings", shortcut: "Ctrl+" + (list.length + 1) });
         return list;
+    }
+
+    // Ctrl+1 … Ctrl+5 choose the destinations, Ctrl+H opens the saved calculations and F1 (or
+    // Ctrl+?) lists the shortcuts; not while a page covers the home.
+    Shortcut {
+        sequence: "Ctrl+1"
+        enabled: !home.covered
+        onActivated: home.selectedIndex = 0
+    }
+    Shortcut {
+        sequence: "Ctrl+2"
+        enabled: !home.covered
+        onActivated: home.selectedIndex = 1
+    }
+    Shortcut {
+        sequence: "Ctrl+3"
+        enabled: !home.covered
+        onActivated: home.selectedIndex = 2
+    }
+    Shortcut {
+        sequence: "Ctrl+4"
+        enabled: !home.covered
+        onActivated: home.selectedIndex = 3
+    }
+    Shortcut {
+        sequence: "Ctrl+5"
+        enabled: !home.covered
+        onActivated: home.selectedIndex = 4
+    }
+    Shortcut {
+        sequence: "Ctrl+H"
+        enabled: !home.covered
+        onActivated: home.openHistory()
+    }
+    Shortcut {
+        // Ctrl+? arrives with Shift on most layouts.
+        sequences: ["F1", "Ctrl+?", "Ctrl+Shift+?"]
+        enabled: !home.covered
+        onActivated: shortcutsSheet.open()
+    }
+    ShortcutsSheet {
+        id: shortcutsSheet
+    }
+
+    // A saved calculation opened again: its section's page shows it, ready to calculate.
+    function reuse(entry: var) {
+        const index = home.sections.findIndex(section => section.title === entry.section);
+        if (index < 0)
+            return;
+        home.selectedIndex = index;
+        const loader = pageRepeater.itemAt(index) as Loader;
+        if (!loader)
+            return;
+        const keypad = loader.item as BasicKeypadPage;
+        const workbench = loader.item as CalculatorWorkbenchPage;
+        if (keypad)
+            keypad.reuse(entry);
+        else if (workbench)
+            workbench.reuse(entry);
     }
 
     Component.onCompleted: {
@@ -45,7 +105,16 @@ LocalDataScope {
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "history"
                 tooltip: "Saved calculations"
+                shortcut: "Ctrl+H"
                 onClicked: home.openHistory()
+            },
+            IconButton {
+                objectName: "shortcutsButton"
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "keyboard"
+                tooltip: "Keyboard shortcuts"
+                shortcut: "F1"
+                onClicked: shortcutsSheet.open()
             },
             AssistChip {
                 objectName: "offlineChip"
@@ -89,6 +158,7 @@ LocalDataScope {
         currentIndex: home.selectedIndex
 
         Repeater {
+            id: pageRepeater
             model: home.sections
             delegate: PageLoader {
                 id: pageLoader

@@ -41,6 +41,16 @@ Item {
         id: elsewhere
         focus: true
     }
+    // Puts text on the clipboard as another program would.
+    TextEdit {
+        id: clipboardSource
+        visible: false
+        function put(text) {
+            clipboardSource.text = text;
+            clipboardSource.selectAll();
+            clipboardSource.copy();
+        }
+    }
 
     TestCase {
         id: test
@@ -147,7 +157,7 @@ Item {
             const page = keypadWith(loadedModel(), true);
             tryVerify(() => page.activeFocus);
             typeText("12");
-            keyClick(Qt.Key_C, Qt.ControlModifier);
+            keyClick(Qt.Key_B, Qt.ControlModifier);
             keyClick(Qt.Key_5, Qt.ControlModifier);
             keyClick(Qt.Key_1, Qt.AltModifier);
             keyClick(Qt.Key_A);
@@ -155,7 +165,56 @@ Item {
             compare(page.viewModel.expression, "12");
             const modifierKeys = [Qt.Key_Control, Qt.Key_Alt, Qt.Key_Shift, Qt.Key_Meta];
             compare(root.passedOn.filter(key => modifierKeys.indexOf(key) < 0),
-                    [Qt.Key_C, Qt.Key_5, Qt.Key_1, Qt.Key_A, Qt.Key_Tab]);
+                    [Qt.Key_B, Qt.Key_5, Qt.Key_1, Qt.Key_A, Qt.Key_Tab]);
+        }
+
+        // Ctrl+C copies the result in the keypad's own text and Ctrl+V takes it back; pasted text
+        // is taken only when every character is one the keys type, and never past 256.
+        function test_copyAndPaste() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            typeText("1/3");
+            keyClick(Qt.Key_Return);
+            const result = page.viewModel.expression;
+            compare(result, "0.333333333333333");
+            keyClick(Qt.Key_C, Qt.ControlModifier);
+            keyClick(Qt.Key_Escape);
+            keyClick(Qt.Key_V, Qt.ControlModifier);
+            compare(page.viewModel.expression, result);
+            compare(root.passedOn.filter(key => key !== Qt.Key_Control), []);
+
+            const cases = [
+                // [already typed, pasted, expression after]
+                ["", " 2×π÷√(4)−√9\n", "2*pi/sqrt(4)-sqrt(9"],  // spaces around are trimmed
+                ["2", "e", "2e"],
+                ["7", "+sin(30)", "7+sin(30)"],
+                ["7", "1 + 1", "7"],
+                ["7", "2=", "7"],
+                ["7", "exp(1)", "7"],
+                ["7", "12 ft", "7"],
+                ["7", "", "7"],
+                ["", "1".repeat(256), "1".repeat(256)],
+                ["1", "1".repeat(256), "1"],
+            ];
+            for (const [typed, pasted, after] of cases) {
+                keyClick(Qt.Key_Escape);
+                typeText(typed);
+                clipboardSource.put(pasted);
+                keyClick(Qt.Key_V, Qt.ControlModifier);
+                compare(page.viewModel.expression, after, pasted);
+            }
+
+            // After a result an operator continues from it; anything else starts anew.
+            keyClick(Qt.Key_Escape);
+            typeText("2+2");
+            keyClick(Qt.Key_Return);
+            clipboardSource.put("×3");
+            keyClick(Qt.Key_V, Qt.ControlModifier);
+            compare(page.viewModel.expression, "4*3");
+            keyClick(Qt.Key_Return);
+            clipboardSource.put("5");
+            keyClick(Qt.Key_V, Qt.ControlModifier);
+            compare(page.viewModel.expression, "5");
         }
 
         function test_inactivePageRefusesFocusAndKeys() {

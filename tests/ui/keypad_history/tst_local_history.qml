@@ -113,8 +113,12 @@ Item {
                 if (child.text !== undefined && child.visible)
                     lines.push(child.text);
             }
-            compare(lines, ["Recorded inputs", "• 1+1", "Formula", "1+1", "Calculation steps", "• 1+1 = 2",
-                            "Delete entry"]);
+            compare(lines, ["Recorded inputs", "• 1+1", "Formula", "1+1", "Calculation steps", "• 1+1 = 2"]);
+            // Then the card's actions, in their row at the right.
+            const reuse = findChild(first, "reuseEntryButton");
+            const remove = findChild(first, "deleteEntryButton");
+            compare([reuse.text, remove.text], ["Open in calculator", "Delete entry"]);
+            verify(reuse.mapToItem(details, 0, 0).x < remove.mapToItem(details, 0, 0).x);
             mouseClick(first, 40, 20);
             verify(!details.visible);
 

@@ -10,6 +10,8 @@ T.Button {
 
     property string iconName
     property string tooltip
+    // The keyboard shortcut of the button's action ("Ctrl+H"), shown after the tooltip.
+    property string shortcut
     property color iconColor: Theme.onSurfaceVariant
 
     implicitWidth: 40
@@ -18,6 +20,7 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: tooltip.length > 0 ? tooltip : text
+    Accessible.description: shortcut
     Keys.onReturnPressed: event => {
         if (!event.isAutoRepeat)
             control.clicked();
@@ -60,7 +63,7 @@ T.Button {
     }
 
     PlainTooltip {
-        text: control.tooltip
+        text: control.shortcut.length > 0 ? control.tooltip + " (" + control.shortcut + ")" : control.tooltip
         visible: control.tooltip.length > 0 && (control.hovered || control.visualFocus)
     }
 }

@@ -46,6 +46,7 @@ Rectangle {
                 wrapLabel: false
                 iconName: modelData.icon
                 text: modelData.label
+                shortcut: modelData.shortcut || ""
                 // With no valid current index the first destination is the Tab stop.
                 selected: bar.currentIndex === index
                 focusPolicy: selected || (index === 0 && (bar.currentIndex < 0 || bar.currentIndex >= repeater.count))

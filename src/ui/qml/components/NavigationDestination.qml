@@ -11,6 +11,8 @@ T.AbstractButton {
     id: destination
 
     property string iconName
+    // Shown with the label in a tooltip ("Ctrl+1").
+    property string shortcut
     property bool selected: false
     property int pillWidth: 56
     property int pillY: 0
@@ -78,5 +80,10 @@ T.AbstractButton {
         text: destination.text
         font: Typography.labelMedium
         color: destination.selected ? Theme.onSurface : Theme.onSurfaceVariant
+    }
+
+    PlainTooltip {
+        text: destination.text + " (" + destination.shortcut + ")"
+        visible: destination.shortcut.length > 0 && (destination.hovered || destination.visualFocus)
     }
 }

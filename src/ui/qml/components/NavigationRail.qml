@@ -47,6 +47,7 @@ Rectangle {
                 wrapLabel: true
                 iconName: modelData.icon
                 text: modelData.label
+                shortcut: modelData.shortcut || ""
                 // With no valid current index the first destination is the Tab stop.
                 selected: rail.currentIndex === index
                 focusPolicy: selected || (index === 0 && (rail.currentIndex < 0 || rail.currentIndex >= repeater.count))

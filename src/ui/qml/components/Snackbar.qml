@@ -12,6 +12,8 @@ T.Popup {
 
     property string text
     property string actionText
+    // How long it stays, in milliseconds.
+    property int timeout: actionText.length > 0 ? 10000 : 4000
     signal actionTriggered()
 
     function show(message: string) {
@@ -62,7 +64,7 @@ T.Popup {
     }
     Timer {
         id: hideTimer
-        interval: control.actionText.length > 0 ? 10000 : 4000
+        interval: control.timeout
         onTriggered: control.close()
     }
 }

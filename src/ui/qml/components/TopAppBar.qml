@@ -8,6 +8,7 @@ Rectangle {
 
     property string title
     property bool showBack: false
+    property string backShortcut
     property alias actions: actionRow.data
     property int actionsRightMargin: 4
     signal backClicked()
@@ -24,6 +25,7 @@ Rectangle {
         iconName: "arrow_back"
         iconColor: Theme.onSurface
         tooltip: "Back"
+        shortcut: bar.backShortcut
         onClicked: bar.backClicked()
     }
     Text {

@@ -12,6 +12,7 @@ set(component_qml_files
     qml/components/ErrorText.qml
     qml/components/FilledButton.qml
     qml/components/FilledCard.qml
+    qml/components/FilterChip.qml
     qml/components/FocusRing.qml
     qml/components/HeadlineText.qml
     qml/components/IconButton.qml
@@ -27,6 +28,7 @@ set(component_qml_files
     qml/components/PlainTooltip.qml
     qml/components/ScrollingPage.qml
     qml/components/SelectableText.qml
+    qml/components/ShortcutsSheet.qml
     qml/components/SignButton.qml
     qml/components/Snackbar.qml
     qml/components/StateLayer.qml

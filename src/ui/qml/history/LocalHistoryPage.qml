@@ -2,16 +2,20 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Dialogs
 import Plotwright
 
 // The saved calculations page, opened over the home and handed the controller directly. Lists the
-// history newest first; cards open to show inputs, formula and steps, and can be deleted.
+// history newest first, narrowed by a search text and section chips; cards open to show inputs,
+// formula and steps, and can be deleted. A deletion or clearing can be taken back for 8 s.
 Rectangle {
     id: screen
 
     required property LocalDataModel local
     readonly property alias viewModel: vm
     signal back()
+    // "Open in calculator": the entry as LocalHistoryViewModel.entryAt gives it.
+    signal reuse(var entry)
 
     objectName: "historyScreen"
     color: Theme.surface
@@ -21,9 +25,25 @@ Rectangle {
         clearDialog.open();
     }
 
+    function focusSearch() {
+        search.forceActiveFocus(Qt.ShortcutFocusReason);
+        search.selectAll();
+    }
+
     LocalHistoryViewModel {
         id: vm
         local: screen.local
+        onUndoOffered: message => undoBar.show(message)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: screen.focusSearch()
+    }
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        // A popup (the clear question, a menu) takes Escape first.
+        onActivated: screen.back()
     }
 
     TopAppBar {
@@ -32,9 +52,18 @@ Rectangle {
         anchors.right: parent.right
         title: "Saved calculations"
         showBack: true
+        backShortcut: "Esc, Alt+Left"
         actionsRightMargin: 12
         onBackClicked: screen.back()
         actions: [
+            TextButton {
+                objectName: "exportButton"
+                visible: vm.count > 0
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "file_download"
+                text: "Export…"
+                onClicked: exportDialog.open()
+            },
             TextButton {
                 objectName: "clearAllButton"
                 visible: !vm.empty
@@ -60,6 +89,78 @@ Rectangle {
         text: vm.statusText
     }
 
+    // Search and section filters over the list.
+    ColumnLayout {
+        id: filters
+        objectName: "historyFilters"
+        visible: !vm.empty
+        anchors.top: status.bottom
+        anchors.topMargin: visible ? 8 : 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: list.cardWidth
+        height: visible ? implicitHeight : 0
+        spacing: 8
+
+        OutlinedTextField {
+            id: search
+            objectName: "historySearch"
+            Layout.fillWidth: true
+            label: "Search saved calculations (Ctrl+F)"
+            text: vm.query
+            onTextChanged: vm.query = text
+            trailingContent: [
+                IconButton {
+                    objectName: "clearSearch"
+                    visible: search.text.length > 0
+                    iconName: "close"
+                    tooltip: "Clear search"
+                    onClicked: search.text = ""
+                }
+            ]
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: vm.sections
+                    delegate: FilterChip {
+                        required property string modelData
+                        objectName: "sectionChip-" + modelData
+                        text: modelData
+                        // Read again whenever the chosen sections change.
+                        selected: vm.chosenSections.length >= 0 && vm.isSectionChosen(modelData)
+                        onClicked: vm.toggleSection(modelData)
+                    }
+                }
+            }
+            Text {
+                objectName: "historyCount"
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: 6
+                text: vm.countText
+                font: Typography.bodyMedium
+                color: Theme.onSurfaceVariant
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text + " saved calculations shown"
+            }
+        }
+    }
+
+    BodyText {
+        objectName: "historyNoMatchText"
+        visible: !vm.empty && vm.count === 0
+        anchors.top: filters.bottom
+        anchors.topMargin: 32
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width - 48)
+        horizontalAlignment: Text.AlignHCenter
+        text: "No saved calculations match the search and filters."
+        font: Typography.bodyLarge
+    }
+
     BodyText {
         objectName: "historyEmptyText"
         visible: vm.empty
@@ -74,7 +175,7 @@ Rectangle {
         id: list
         objectName: "historyList"
         visible: !vm.empty
-        anchors.top: status.bottom
+        anchors.top: filters.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -218,13 +319,22 @@ Rectangle {
                             text: modelData
                         }
                     }
-                    TextButton {
-                        objectName: "deleteEntryButton"
+                    RowLayout {
                         Layout.alignment: Qt.AlignRight
-                        iconName: "delete"
-                        text: "Delete entry"
-                        enabled: vm.ready
-                        onClicked: vm.deleteEntry(card.index)
+                        spacing: 8
+                        TextButton {
+                            objectName: "reuseEntryButton"
+                            iconName: "open_in_new"
+                            text: "Open in calculator"
+                            onClicked: screen.reuse(vm.entryAt(card.index))
+                        }
+                        TextButton {
+                            objectName: "deleteEntryButton"
+                            iconName: "delete"
+                            text: "Delete entry"
+                            enabled: vm.ready
+                            onClicked: vm.deleteEntry(card.index)
+                        }
                     }
                 }
             }
@@ -247,5 +357,33 @@ Rectangle {
             onConfirmed: clearDialog.accept()
         }
         onAccepted: vm.clearHistory()
+    }
+
+    Snackbar {
+        id: undoBar
+        objectName: "undoSnackbar"
+        actionText: "Undo"
+        timeout: 8000
+        onActionTriggered: vm.undo()
+        onClosed: {
+            // Undo goes with its message; a later deletion brings its own.
+            if (!visible)
+                vm.dropUndo();
+        }
+    }
+
+    // The entries shown, as CSV or a printable report; the file type chosen picks the format.
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: "Export saved calculations"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: selectedNameFilter.index === 0 ? "csv" : "pdf"
+        nameFilters: ["CSV file (*.csv)", "PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
+        onAccepted: noticeBar.show(vm.exportShown(selectedFile, selectedNameFilter.index))
+    }
+    Snackbar {
+        id: noticeBar
+        objectName: "noticeSnackbar"
     }
 }

@@ -23,10 +23,30 @@ ColumnLayout {
     // A numeric field of the screen: 186 px wide; every edit clears the shown outcome (the view
     // model does that when it is told the new text).
     component NumberField: OutlinedTextField {
+        // The error key of this field ("pressure", "flow", "part-{row}-{key}").
+        property string errorKey
         width: page.fieldWidth
         implicitWidth: page.fieldWidth
         inputMethodHints: Qt.ImhFormattedNumbersOnly
-        onAccepted: vm.calculate()
+        errorText: errorKey.length > 0 && vm.errorField === errorKey ? vm.errorText : ""
+        onAccepted: page.calculate()
+    }
+
+    // "Calculate run" and Enter in any field; a failed run takes the focus to the field the error
+    // names.
+    function calculate() {
+        vm.calculate();
+        const key = vm.errorField;
+        if (key === "pressure") {
+            pressureField.forceActiveFocus(Qt.OtherFocusReason);
+        } else if (key === "flow") {
+            flowField.forceActiveFocus(Qt.OtherFocusReason);
+        } else if (key.startsWith("part-")) {
+            const row = parseInt(key.split("-")[1]);
+            const card = partsRepeater.itemAt(row);
+            if (card)
+                card.focusField(key);
+        }
     }
 
     Text {
@@ -50,14 +70,18 @@ ColumnLayout {
         Layout.topMargin: 16
         spacing: 12
         NumberField {
+            id: pressureField
             objectName: "pressureField"
+            errorKey: "pressure"
             label: "A • Initial pressure"
             suffix: "psi"
             text: vm.pressureText
             onTextChanged: vm.pressureText = text
         }
         NumberField {
+            id: flowField
             objectName: "flowField"
+            errorKey: "flow"
             label: "B • Initial flow"
             suffix: "GPM"
             text: vm.flowText
@@ -105,6 +129,18 @@ ColumnLayout {
                         return card.elevationText;
                     default:
                         return card.outletText;
+                    }
+                }
+
+                // errorKey: "part-{row}-{key}"
+                function focusField(errorKey: string) {
+                    const name = "field-" + errorKey.split("-")[2];
+                    for (let i = 0; i < partFieldRepeater.count; ++i) {
+                        const item = partFieldRepeater.itemAt(i);
+                        if (item && item.objectName === name) {
+                            item.forceActiveFocus(Qt.OtherFocusReason);
+                            return;
+                        }
                     }
                 }
 
@@ -298,11 +334,13 @@ ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 12
                         Repeater {
+                            id: partFieldRepeater
                             model: card.fields
                             delegate: NumberField {
                                 id: field
                                 required property var modelData
                                 objectName: "field-" + modelData.key
+                                errorKey: "part-" + card.index + "-" + modelData.key
                                 label: modelData.label
                                 suffix: modelData.unit
                                 text: card.textOf(modelData.key)
@@ -354,7 +392,7 @@ ColumnLayout {
             Layout.preferredWidth: 1
             text: "Calculate run"
             iconName: "calculate"
-            onClicked: vm.calculate()
+            onClicked: page.calculate()
         }
     }
 

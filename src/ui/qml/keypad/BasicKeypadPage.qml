@@ -51,7 +51,28 @@ FocusScope {
         }
     }
 
-    Keys.onPressed: event => event.accepted = vm.handleKey(event.key, event.modifiers, event.text)
+    // Ctrl+C copies the result unless part of the display is selected (that part is copied);
+    // Ctrl+V appends text made of the keypad's own characters.
+    // A saved expression opened again from the saved calculations.
+    function reuse(entry: var) {
+        vm.reuse(entry.formula);
+        keypad.requestFocus();
+    }
+
+    Keys.onPressed: event => {
+        if (keypad.active && event.matches(StandardKey.Copy)) {
+            if (display.selectedText.length > 0)
+                display.copy();
+            else
+                vm.copyResult();
+            event.accepted = true;
+        } else if (keypad.active && event.matches(StandardKey.Paste)) {
+            vm.pasteFromClipboard();
+            event.accepted = true;
+        } else {
+            event.accepted = vm.handleKey(event.key, event.modifiers, event.text);
+        }
+    }
 
     BasicKeypadViewModel {
         id: vm

@@ -12,6 +12,22 @@ ColumnLayout {
 
     spacing: 0
 
+    // "Estimate material" and Enter in any field; a failed estimate takes the focus to the field
+    // the error names.
+    function calculate() {
+        vm.calculate();
+        const key = vm.errorField;
+        if (key.length === 0)
+            return;
+        for (let i = 0; i < fieldRepeater.count; ++i) {
+            const item = fieldRepeater.itemAt(i);
+            if (item && item.visible && item.objectName === "materialField-" + key) {
+                item.forceActiveFocus(Qt.OtherFocusReason);
+                return;
+            }
+        }
+    }
+
     MaterialEstimateWorkbenchViewModel {
         id: vm
     }
@@ -67,6 +83,7 @@ ColumnLayout {
         spacing: 12
 
         Repeater {
+            id: fieldRepeater
             model: vm.fields
             delegate: OutlinedTextField {
                 required property var model
@@ -78,8 +95,9 @@ ColumnLayout {
                 suffix: model.unit
                 text: model.text
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                errorText: vm.errorField === model.key ? vm.errorText : ""
                 onTextChanged: model.text = text
-                onAccepted: vm.calculate()
+                onAccepted: page.calculate()
             }
         }
     }
@@ -144,7 +162,7 @@ ColumnLayout {
         Layout.topMargin: 16
         text: "Estimate material"
         iconName: "calculate"
-        onClicked: vm.calculate()
+        onClicked: page.calculate()
     }
 
     ErrorText {

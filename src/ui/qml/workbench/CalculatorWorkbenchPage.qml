@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Dialogs
 import Plotwright
 
 // The calculator workbench of one catalog section; all logic is in CalculatorWorkbenchViewModel.
@@ -10,6 +11,34 @@ Item {
     required property int sectionIndex
     property real windowWidth: width
     readonly property alias viewModel: vm
+
+    // A saved calculation of this section opened again; what could not be restored is said in
+    // the snackbar.
+    function reuse(entry: var) {
+        let notice = vm.reuse(entry.calculator, entry.inputs);
+        if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.IrrigationRun)
+            notice = (dedicated.item as IrrigationRunWorkbenchPage).viewModel.reuse(entry.inputs);
+        else if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.MaterialEstimate)
+            notice = (dedicated.item as MaterialEstimateWorkbenchPage).viewModel.reuse(entry.inputs);
+        if (notice.length > 0)
+            snackbar.show(notice);
+    }
+
+    // The main action of the form (the button and Enter in any field). A failed calculation takes
+    // the focus to the field the error names.
+    function calculate() {
+        vm.calculate();
+        const key = vm.errorField;
+        if (key.length === 0)
+            return;
+        for (let i = 0; i < fieldRepeater.count; ++i) {
+            const item = fieldRepeater.itemAt(i);
+            if (item && item.objectName === "field-" + key) {
+                item.forceActiveFocus(Qt.OtherFocusReason);
+                return;
+            }
+        }
+    }
 
     CalculatorWorkbenchViewModel {
         id: vm
@@ -69,6 +98,7 @@ Item {
         // The dedicated screens of the two screen entries take the place of the form here. Loaded
         // by address: Qt 6.4's Loader cannot create a component of this (bound) file.
         Loader {
+            id: dedicated
             objectName: "dedicatedScreen"
             active: vm.screen !== CalculatorWorkbenchViewModel.Form
             visible: active
@@ -85,6 +115,7 @@ Item {
             spacing: 0
 
             Repeater {
+                id: fieldRepeater
                 model: vm.fields
                 delegate: OutlinedTextField {
                     id: field
@@ -97,8 +128,9 @@ Item {
                     suffix: model.unit
                     text: model.text
                     inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    errorText: model.error
                     onTextChanged: model.text = text
-                    onAccepted: vm.calculate()
+                    onAccepted: page.calculate()
                     trailingContent: [
                         SignButton {
                             visible: field.model.signed
@@ -116,7 +148,7 @@ Item {
                     Layout.fillWidth: true
                     text: "Calculate"
                     iconName: "calculate"
-                    onClicked: vm.calculate()
+                    onClicked: page.calculate()
                 }
                 DropDownField {
                     objectName: "decimalsDropDown"
@@ -157,13 +189,34 @@ Item {
                     anchors.right: parent.right
                     spacing: 0
 
-                    Text {
-                        objectName: "resultTitle"
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: vm.resultTitle
-                        font: Typography.titleLarge
-                        color: Theme.onSurface
-                        wrapMode: Text.Wrap
+                        spacing: 8
+                        Text {
+                            objectName: "resultTitle"
+                            Layout.fillWidth: true
+                            text: vm.resultTitle
+                            font: Typography.titleLarge
+                            color: Theme.onSurface
+                            wrapMode: Text.Wrap
+                        }
+                        IconButton {
+                            objectName: "exportResultButton"
+                            Layout.alignment: Qt.AlignTop
+                            iconName: "picture_as_pdf"
+                            tooltip: "Export PDF"
+                            onClicked: resultExportDialog.open()
+                        }
+                        IconButton {
+                            objectName: "copyResultButton"
+                            Layout.alignment: Qt.AlignTop
+                            iconName: "content_copy"
+                            tooltip: "Copy result"
+                            onClicked: {
+                                if (vm.copyResult())
+                                    snackbar.show("Result copied.");
+                            }
+                        }
                     }
                     SelectableText {
                         objectName: "resultValue"
@@ -225,5 +278,20 @@ Item {
                 }
             }
         }
+    }
+
+    Snackbar {
+        id: snackbar
+        objectName: "workbenchSnackbar"
+    }
+
+    FileDialog {
+        id: resultExportDialog
+        objectName: "resultExportDialog"
+        title: "Export result as PDF"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "pdf"
+        nameFilters: ["PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
+        onAccepted: snackbar.show(vm.exportResultPdf(selectedFile, selectedNameFilter.index + 1))
     }
 }
