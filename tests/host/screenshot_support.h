@@ -10,6 +10,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 #include "host/host_window.h"
@@ -54,8 +55,23 @@ inline StartedHome startHome(QQmlEngine& engine, const char* programDir) {
     started.home = started.window->findChild<QQuickItem*>(QStringLiteral("home"));
     if (started.home == nullptr) {
         std::fprintf(stderr, "no home\n");
+        return started;
+    }
+    // Pages are built on their first visit: visit each once, so the tools find every page's
+    // items, then come back to the first.
+    const int destinations = started.home->property("sections").toList().size() + 1;
+    for (int index = destinations - 1; index >= 0; --index) {
+        started.home->setProperty("selectedIndex", index);
+        settle(150);
     }
     return started;
+}
+
+// Presses the keypad's keys by their labels, through its view model.
+inline void pressKeys(QObject* keypadModel, const QStringList& labels) {
+    for (const QString& label : labels) {
+        QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
+    }
 }
 
 // Pages created by a Loader are not object children of the window: search the item tree.

@@ -18,6 +18,7 @@
 namespace {
 
 using plotwright::screenshots::findItem;
+using plotwright::screenshots::pressKeys;
 using plotwright::screenshots::save;
 using plotwright::screenshots::settle;
 
@@ -35,31 +36,17 @@ void setField(QQuickItem* page, const QString& name, const QString& text) {
     }
 }
 
-void pressKeys(QObject* keypadModel, const QStringList& labels) {
-    for (const QString& label : labels) {
-        QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: plotwright-habits-screenshots <program dir> <output dir>\n");
-        return 64;
-    }
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(outDir);
-
     QQmlEngine engine;
-    QQuickWindow* window = plotwright::host::createRootWindow(
-        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    QString outDir;
+    QQuickWindow* window = plotwright::screenshots::startWindow(
+        engine, argc, argv, "plotwright-habits-screenshots", outDir);
     if (window == nullptr) {
         return 1;
     }
-    plotwright::host::showAfterFirstFrame(*window);
     window->resize(1280, 720);
     settle(800);
     auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));

@@ -15,14 +15,9 @@
 namespace {
 
 using plotwright::screenshots::findItem;
+using plotwright::screenshots::pressKeys;
 using plotwright::screenshots::save;
 using plotwright::screenshots::settle;
-
-void pressKeys(QObject* keypadModel, const QStringList& labels) {
-    for (const QString& label : labels) {
-        QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
-    }
-}
 
 // Scrolls a page's Flickable to its end, so the lowest rows show.
 void scrollToEnd(QQuickItem* flickable) {
@@ -34,24 +29,18 @@ void scrollToEnd(QQuickItem* flickable) {
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: plotwright-keypad-history-screenshots <program dir> <output dir>\n");
-        return 64;
-    }
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(outDir);
-
     QQmlEngine engine;
-    QQuickWindow* window = plotwright::host::createRootWindow(
-        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    QString outDir;
+    QQuickWindow* window = plotwright::screenshots::startWindow(
+        engine, argc, argv, "plotwright-keypad-history-screenshots", outDir);
     if (window == nullptr) {
         return 1;
     }
-    plotwright::host::showAfterFirstFrame(*window);
-    settle(800);
     auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
+    if (home != nullptr) {
+        home->setProperty("selectedIndex", 3);  // the keypad page is built on its first visit
+        settle(300);
+    }
     auto* keypad = findItem(window->contentItem(), QStringLiteral("basicKeypad"));
     if (home == nullptr || keypad == nullptr) {
         std::fprintf(stderr, "no home or keypad\n");

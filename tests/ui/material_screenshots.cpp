@@ -37,21 +37,13 @@ void scrollTo(QQuickItem* flickable, QQuickItem* item) {
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: plotwright-material-screenshots <program dir> <output dir>\n");
-        return 64;
-    }
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const QString outDir = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(outDir);
-
     QQmlEngine engine;
-    QQuickWindow* window = plotwright::host::createRootWindow(
-        engine, QDir(QString::fromLocal8Bit(argv[1])).filePath("data/qml"));
+    QString outDir;
+    QQuickWindow* window = plotwright::screenshots::startWindow(
+        engine, argc, argv, "plotwright-material-screenshots", outDir);
     if (window == nullptr) {
         return 1;
     }
-    plotwright::host::showAfterFirstFrame(*window);
     window->resize(1280, 720);
     settle(800);
     auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
