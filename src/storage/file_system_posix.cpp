@@ -28,7 +28,11 @@ class PosixFileReader : public FileReader {
 public:
     PosixFileReader(PosixCalls calls, int fd, fs::path path)
         : calls_(calls), fd_(fd), path_(std::move(path)) {}
-    ~PosixFileReader() override { calls_.close(fd_); }
+    ~PosixFileReader() override {
+        if (fd_ >= 0) {
+            calls_.close(fd_);
+        }
+    }
     PosixFileReader(const PosixFileReader&) = delete;
     PosixFileReader& operator=(const PosixFileReader&) = delete;
 
@@ -41,6 +45,15 @@ public:
             if (errno != EINTR) {
                 fail("read", path_, errno);
             }
+        }
+    }
+
+    // Closes now and reports a failed close, for callers that want to know.
+    void close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (calls_.close(fd) != 0) {
+            fail("close", path_, errno);
         }
     }
 
@@ -67,39 +80,18 @@ public:
     }
 
     std::string readFile(const fs::path& path) override {
-        int fd = retryOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-        if (fd < 0) {
-            fail("open", path, errno);
-        }
+        PosixFileReader reader(calls_, openDescriptor(path), path);
         std::string content;
         char buffer[65536];
-        for (;;) {
-            ssize_t n = calls_.read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                int error = errno;
-                calls_.close(fd);
-                fail("read", path, error);
-            }
-            if (n == 0) {
-                break;
-            }
-            content.append(buffer, static_cast<std::size_t>(n));
+        while (const std::size_t n = reader.read(buffer, sizeof buffer)) {
+            content.append(buffer, n);
         }
-        if (calls_.close(fd) != 0) {
-            fail("close", path, errno);
-        }
+        reader.close();
         return content;
     }
 
     std::unique_ptr<FileReader> openForReading(const fs::path& path) override {
-        const int fd = retryOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-        if (fd < 0) {
-            fail("open", path, errno);
-        }
-        return std::make_unique<PosixFileReader>(calls_, fd, path);
+        return std::make_unique<PosixFileReader>(calls_, openDescriptor(path), path);
     }
 
     void writeFileDurably(const fs::path& path, std::string_view bytes) override {
@@ -180,6 +172,14 @@ public:
     }
 
 private:
+    int openDescriptor(const fs::path& path) {
+        const int fd = retryOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0) {
+            fail("open", path, errno);
+        }
+        return fd;
+    }
+
     int retryOpen(const char* path, int flags, mode_t mode) {
         int fd;
         do {

@@ -26,7 +26,7 @@ std::optional<double> presetNumber(const QVariantMap& values, const char* name) 
 }  // namespace
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
-    : ScopedViewModel(parent), materials_(this), irrigationComponents_(this) {
+    : ScopedViewModel(parent), irrigationComponents_(this) {
     const auto& sections = calculators::sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         if (sections[i].shortTitle != "Basic") {
@@ -114,25 +114,6 @@ QString SettingsViewModel::changePresets(const char* context, Change&& change) {
     return failure ? failure->message : QString();
 }
 
-QString SettingsViewModel::saveMaterialPreset(const QString& key, const QVariantMap& values) {
-    storage::MaterialPreset preset;
-    preset.pricePerCubicYard = presetNumber(values, "pricePerCubicYard");
-    preset.poundsPerCubicYard = presetNumber(values, "poundsPerCubicYard");
-    preset.packageWeight = presetNumber(values, "packageWeight");
-    preset.packageVolume = presetNumber(values, "packageVolume");
-    preset.packageCoverage = presetNumber(values, "packageCoverage");
-    preset.packagePrice = presetNumber(values, "packagePrice");
-    return changePresets("Saving a material preset", [&](storage::LocalDataController& local) {
-        local.setMaterialPreset(key.toStdString(), preset);
-    });
-}
-
-QString SettingsViewModel::deleteMaterialPreset(const QString& key) {
-    return changePresets("Deleting a material preset", [&](storage::LocalDataController& local) {
-        local.setMaterialPreset(key.toStdString(), std::nullopt);
-    });
-}
-
 QString SettingsViewModel::saveIrrigationPreset(const QString& key, const QVariantMap& values) {
     storage::IrrigationPreset preset;
     preset.name = values.value(QStringLiteral("name")).toString().toStdString();
@@ -166,12 +147,9 @@ void SettingsViewModel::controllerAttached() {
     watch(&LocalDataModel::themeChanged, [this] { emit themeChanged(); });
     watch(&LocalDataModel::decimalsChanged, [this] { emit decimalsChanged(); });
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { updateVisibility(); });
-    watch(&LocalDataModel::materialPresetsChanged,
-          [this] { materials_.update(controller()->data()); });
     watch(&LocalDataModel::irrigationPresetsChanged,
           [this] { irrigationComponents_.update(controller()->data()); });
     const storage::LocalData data = controller() ? controller()->data() : storage::LocalData();
-    materials_.update(data);
     irrigationComponents_.update(data);
     updateVisibility();
     emit storageChanged();

@@ -31,7 +31,6 @@ class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
     Q_PROPERTY(QQmlListProperty<plotwright::ui::CalculatorVisibilityModel> visibilityGroups READ
                    visibilityGroupList CONSTANT)
-    Q_PROPERTY(plotwright::ui::MaterialPresetListModel* materials READ materials CONSTANT)
     Q_PROPERTY(plotwright::ui::IrrigationPresetListModel* irrigationComponents READ
                    irrigationComponents CONSTANT)
 
@@ -53,7 +52,6 @@ public:
     QQmlListProperty<CalculatorVisibilityModel> visibilityGroupList() {
         return QQmlListProperty<CalculatorVisibilityModel>(this, &groupList_);
     }
-    MaterialPresetListModel* materials() { return &materials_; }
     IrrigationPresetListModel* irrigationComponents() { return &irrigationComponents_; }
 
     Q_INVOKABLE void chooseTheme(int position);
@@ -61,9 +59,6 @@ public:
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
     // The preset setters answer with the message to show, empty when the change was made.
-    // Values: the six MaterialPreset members by name; a missing, null or undefined one is absent.
-    Q_INVOKABLE QString saveMaterialPreset(const QString& key, const QVariantMap& values);
-    Q_INVOKABLE QString deleteMaterialPreset(const QString& key);
     // Values: name, kind, and diameter/k/pressure/flow as numbers.
     Q_INVOKABLE QString saveIrrigationPreset(const QString& key, const QVariantMap& values);
     Q_INVOKABLE QString deleteIrrigationPreset(const QString& key);
@@ -85,7 +80,6 @@ private:
 
     std::vector<std::unique_ptr<CalculatorVisibilityModel>> visibilityGroups_;
     QList<CalculatorVisibilityModel*> groupList_;
-    MaterialPresetListModel materials_;
     IrrigationPresetListModel irrigationComponents_;
 };
 

@@ -37,10 +37,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto* home = window->findChild<QQuickItem*>(QStringLiteral("home"));
-    if (home != nullptr) {
-        home->setProperty("selectedIndex", 3);  // the keypad page is built on its first visit
-        settle(300);
-    }
     auto* keypad = findItem(window->contentItem(), QStringLiteral("basicKeypad"));
     if (home == nullptr || keypad == nullptr) {
         std::fprintf(stderr, "no home or keypad\n");

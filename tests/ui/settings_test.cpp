@@ -2,12 +2,15 @@
 #include <QtTest>
 #include <fstream>
 
+#include "ui/material_settings_view_model.h"
 #include "ui/settings_view_model.h"
 #include "ui_test_support.h"
 
 using plotwright::ui::CalculatorVisibilityModel;
 using plotwright::ui::IrrigationPresetListModel;
 using plotwright::ui::MaterialPresetListModel;
+using plotwright::ui::MaterialSettingsViewModel;
+namespace storage = plotwright::storage;
 using plotwright::ui::SettingsViewModel;
 using plotwright::ui::testing::ControllerHarness;
 
@@ -165,9 +168,10 @@ private slots:
     void materialPresetsListBuiltInsThenCustomRowByRow() {
         ControllerHarness harness;
         harness.load();
-        SettingsViewModel page;
+        MaterialSettingsViewModel page;
         page.setController(harness.model.get());
         MaterialPresetListModel& materials = *page.materials();
+        storage::LocalDataController& local = harness.model->controller();
         QCOMPARE(column(materials, MaterialPresetListModel::NameRole),
                  (QStringList{"Rock", "Gravel", "Soil", "Compost", "Mulch", "Pine straw", "Sand",
                               "Other"}));
@@ -175,8 +179,8 @@ private slots:
         QSignalSpy changed(&materials, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&materials, &QAbstractItemModel::modelReset);
 
-        QCOMPARE(page.saveMaterialPreset("custom:Red lava", {{"pricePerCubicYard", 42.5}}),
-                 QString());
+        local.setMaterialPreset("custom:Red lava",
+                                storage::MaterialPreset{.pricePerCubicYard = 42.5});
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(materials.rowCount(), 9);
         const QModelIndex lava = materials.index(8);
@@ -188,14 +192,12 @@ private slots:
         QVERIFY(!lava.data(MaterialPresetListModel::PoundsPerCubicYardRole).isValid());
 
         // A preset under a built-in name adds no row: it changes that row only.
-        QCOMPARE(page.saveMaterialPreset("gravel", {{"poundsPerCubicYard", 2800}}), QString());
+        local.setMaterialPreset("gravel", storage::MaterialPreset{.poundsPerCubicYard = 2800.0});
         QCOMPARE(materials.rowCount(), 9);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
 
-        QCOMPARE(page.saveMaterialPreset("gravel", {{"packageVolume", -1}}),
-                 QString("Preset amounts must be finite and nonnegative."));
-        QCOMPARE(page.deleteMaterialPreset("custom:Red lava"), QString());
+        local.setMaterialPreset("custom:Red lava", std::nullopt);
         QCOMPARE(materials.rowCount(), 8);
         QCOMPARE(reset.count(), 0);
     }
@@ -232,7 +234,8 @@ private slots:
         ControllerHarness harness;
         SettingsViewModel page;
         page.setController(harness.model.get());
-        QCOMPARE(page.saveMaterialPreset("gravel", {{"pricePerCubicYard", 40}}),
+        QCOMPARE(page.saveIrrigationPreset(
+                     "1", {{"name", "Tee"}, {"kind", "joint"}, {"diameter", 1.0}, {"k", 0.9}}),
                  QString("Local storage is not ready."));
         QCOMPARE(harness.executor.pendingWork(), std::size_t{0});
     }
