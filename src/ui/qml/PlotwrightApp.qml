@@ -90,8 +90,9 @@ ApplicationWindow {
             local: app.local
             onBack: {
                 stack.pop();
+                // As after a pop-up: a field gets the keyboard back with its text as it was.
                 if (stack.focusBeforeHistory)
-                    stack.focusBeforeHistory.forceActiveFocus();
+                    stack.focusBeforeHistory.forceActiveFocus(Qt.PopupFocusReason);
                 stack.focusBeforeHistory = null;
             }
             onReuse: entry => {

@@ -40,6 +40,15 @@ T.TextField {
     Accessible.name: label
     Accessible.description: errorText
 
+    // Reached from the keyboard (Tab, Shift+Tab, a shortcut, an error taking the user here) the
+    // whole text is selected, so typing replaces it; a click places the caret where it lands, and
+    // coming back to the window or from a pop-up leaves the selection as it was.
+    onActiveFocusChanged: {
+        if (activeFocus && focusReason !== Qt.MouseFocusReason
+                && focusReason !== Qt.ActiveWindowFocusReason && focusReason !== Qt.PopupFocusReason)
+            selectAll();
+    }
+
     // As in Material 3, the suffix shows once the label has floated away, so a long resting label
     // never runs into it in a narrow field.
     Text {

@@ -39,6 +39,35 @@ Flickable {
         page.contentY = Math.max(0, Math.min(y, page.contentHeight - page.height));
     }
 
+    // Brings what the user just asked for (a result, an error, a new part) into view: its top is
+    // shown even when it is taller than the page. Layouts place a newly shown item only when they
+    // are next polished, so the page is scrolled now and once more after the next frame.
+    // `announcement`, when given, is said by screen readers.
+    function reveal(item: Item, announcement: string) {
+        if (!item)
+            return;
+        const chain = [];
+        for (let it = item; it && it !== page; it = it.parent)
+            chain.unshift(it);
+        for (const it of chain)
+            it.ensurePolished();
+        page.ensureVisible(item);
+        page.pendingReveal = item;
+        if (announcement && announcement.length > 0)
+            page.announce(announcement);
+    }
+
+    // Says `text` to screen readers: an alert shown anew is read out by them (Qt 6.4 has no
+    // announcement call of its own).
+    function announce(text: string) {
+        announcer.text = "";
+        announcer.text = text;
+        announcer.visible = false;
+        announcer.visible = true;
+    }
+
+    property Item pendingReveal: null
+
     // Whether `item` is inside the content column.
     function holds(item: Item): bool {
         for (let it = item; it; it = it.parent) {
@@ -76,6 +105,30 @@ Flickable {
             if (item && page.visible && page.holds(item))
                 page.ensureVisible(item);
         }
+    }
+
+    Connections {
+        target: page.Window.window
+        enabled: page.pendingReveal !== null
+        function onFrameSwapped() {
+            const item = page.pendingReveal;
+            page.pendingReveal = null;
+            if (item && page.visible)
+                page.ensureVisible(item);
+        }
+    }
+
+    // Drawn nothing: it only carries the last announcement to screen readers.
+    Text {
+        id: announcer
+        objectName: "announcement"
+        parent: page
+        width: 1
+        height: 1
+        opacity: 0
+        visible: false
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 
     ColumnLayout {

@@ -36,14 +36,26 @@ Rectangle {
         onUndoOffered: message => undoBar.show(message)
     }
 
+    // The page is kept after closing: hidden, its keys must reach the page that is shown.
     Shortcut {
         sequence: "Ctrl+F"
+        enabled: screen.visible
         onActivated: screen.focusSearch()
     }
     Shortcut {
         sequences: ["Esc", "Alt+Left"]
+        enabled: screen.visible
         // A popup (the clear question, a menu) takes Escape first.
         onActivated: screen.back()
+    }
+    // Takes back the deletion or clearing its snackbar offers to undo, while it is offered.
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: screen.visible && undoBar.opened
+        onActivated: {
+            vm.undo();
+            undoBar.close();
+        }
     }
 
     TopAppBar {

@@ -32,21 +32,46 @@ ColumnLayout {
         onAccepted: page.calculate()
     }
 
+    // Asks the page this screen is shown on to scroll `item` into view (and say `announcement`),
+    // and to confirm with its snackbar.
+    signal revealRequested(Item item, string announcement)
+    signal noticeRequested(string message)
+
     // "Calculate run" and Enter in any field; a failed run takes the focus to the field the error
-    // names.
+    // names. The worksheet, or the error with its field, is brought into view.
     function calculate() {
         vm.calculate();
         const key = vm.errorField;
+        let field = null;
         if (key === "pressure") {
-            pressureField.forceActiveFocus(Qt.OtherFocusReason);
+            field = pressureField;
         } else if (key === "flow") {
-            flowField.forceActiveFocus(Qt.OtherFocusReason);
+            field = flowField;
         } else if (key.startsWith("part-")) {
-            const row = parseInt(key.split("-")[1]);
-            const card = partsRepeater.itemAt(row);
+            const card = partsRepeater.itemAt(parseInt(key.split("-")[1]));
             if (card)
-                card.focusField(key);
+                field = card.fieldFor(key);
         }
+        if (field) {
+            field.forceActiveFocus(Qt.OtherFocusReason);
+            page.revealRequested(field, vm.errorText);
+        } else if (vm.errorText.length > 0) {
+            page.revealRequested(runError, vm.errorText);
+        } else if (vm.hasResult) {
+            page.revealRequested(runResult, "Run calculated. Final pressure " + vm.totals[1]
+                                 + ", remaining flow " + vm.totals[3] + ".");
+        }
+    }
+
+    // A new part at the end, shown and ready for its type.
+    function addPart() {
+        vm.addPart();
+        const card = partsRepeater.itemAt(partsRepeater.count - 1);
+        if (!card)
+            return;
+        const type = card.firstField();
+        type.forceActiveFocus(Qt.TabFocusReason);
+        page.revealRequested(card, "Part " + partsRepeater.count + " added.");
     }
 
     Text {
@@ -133,15 +158,18 @@ ColumnLayout {
                 }
 
                 // errorKey: "part-{row}-{key}"
-                function focusField(errorKey: string) {
+                function fieldFor(errorKey: string): Item {
                     const name = "field-" + errorKey.split("-")[2];
                     for (let i = 0; i < partFieldRepeater.count; ++i) {
                         const item = partFieldRepeater.itemAt(i);
-                        if (item && item.objectName === name) {
-                            item.forceActiveFocus(Qt.OtherFocusReason);
-                            return;
-                        }
+                        if (item && item.objectName === name)
+                            return item;
                     }
+                    return null;
+                }
+
+                function firstField(): Item {
+                    return partType;
                 }
 
                 objectName: "irrigation-part-" + index
@@ -224,6 +252,7 @@ ColumnLayout {
                     }
 
                     DropDownField {
+                        id: partType
                         objectName: "partType"
                         Layout.fillWidth: true
                         label: "Type"
@@ -262,6 +291,8 @@ ColumnLayout {
                             implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
                             topPadding: 8
                             bottomPadding: 8
+                            // Opened by keyboard or mouse, the first entry is current: Enter takes it.
+                            onOpened: currentIndex = 0
                             contentItem: ListView {
                                 implicitHeight: contentHeight
                                 implicitWidth: {
@@ -384,7 +415,7 @@ ColumnLayout {
             Layout.preferredWidth: 1
             text: "Add part"
             iconName: "add"
-            onClicked: vm.addPart()
+            onClicked: page.addPart()
         }
         FilledButton {
             objectName: "calculateRun"
@@ -397,6 +428,7 @@ ColumnLayout {
     }
 
     ErrorText {
+        id: runError
         objectName: "runError"
         visible: vm.errorText.length > 0
         Layout.fillWidth: true
@@ -406,6 +438,7 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: runResult
         objectName: "runResult"
         visible: vm.hasResult
         Layout.fillWidth: true
@@ -436,7 +469,10 @@ ColumnLayout {
                 objectName: "copyWorksheet"
                 text: "Copy worksheet"
                 iconName: "content_copy"
-                onClicked: vm.copyText(vm.worksheetText())
+                onClicked: {
+                    vm.copyText(vm.worksheetText());
+                    page.noticeRequested("Worksheet copied.");
+                }
             }
         }
 
@@ -446,6 +482,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: 8
             viewModel: vm
+            onRowsCopied: count => page.noticeRequested(count === 1 ? "1 row copied." : count + " rows copied.")
         }
 
         FilledCard {

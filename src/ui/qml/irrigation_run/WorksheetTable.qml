@@ -50,9 +50,14 @@ Item {
         selectedRows = chosen;
     }
 
+    // The number of rows copied, for the page's confirmation.
+    signal rowsCopied(int count)
+
     function copySelection() {
-        if (selectedRows.length > 0)
-            viewModel.copyText(viewModel.worksheetRowsText(selectedRows));
+        if (selectedRows.length === 0)
+            return;
+        viewModel.copyText(viewModel.worksheetRowsText(selectedRows));
+        table.rowsCopied(selectedRows.length);
     }
 
     function scrollBy(dx: real) {

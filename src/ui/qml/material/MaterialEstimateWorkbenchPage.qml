@@ -12,20 +12,26 @@ ColumnLayout {
 
     spacing: 0
 
+    // Asks the page this screen is shown on to scroll `item` into view (and say `announcement`).
+    signal revealRequested(Item item, string announcement)
+
     // "Estimate material" and Enter in any field; a failed estimate takes the focus to the field
-    // the error names.
+    // the error names. The estimate, or the error with its field, is brought into view.
     function calculate() {
         vm.calculate();
         const key = vm.errorField;
-        if (key.length === 0)
-            return;
-        for (let i = 0; i < fieldRepeater.count; ++i) {
+        for (let i = 0; key.length > 0 && i < fieldRepeater.count; ++i) {
             const item = fieldRepeater.itemAt(i);
             if (item && item.visible && item.objectName === "materialField-" + key) {
                 item.forceActiveFocus(Qt.OtherFocusReason);
+                page.revealRequested(item, vm.errorText);
                 return;
             }
         }
+        if (vm.errorText.length > 0)
+            page.revealRequested(materialError, vm.errorText);
+        else if (vm.hasEstimate)
+            page.revealRequested(estimateCard, vm.estimateTitle + ": " + vm.volumeLine);
     }
 
     MaterialEstimateWorkbenchViewModel {
@@ -166,6 +172,7 @@ ColumnLayout {
     }
 
     ErrorText {
+        id: materialError
         objectName: "materialError"
         visible: vm.errorText.length > 0
         Layout.fillWidth: true
@@ -175,6 +182,7 @@ ColumnLayout {
     }
 
     FilledCard {
+        id: estimateCard
         objectName: "estimateCard"
         visible: vm.hasEstimate
         Layout.fillWidth: true

@@ -25,18 +25,33 @@ Item {
     }
 
     // The main action of the form (the button and Enter in any field). A failed calculation takes
-    // the focus to the field the error names.
+    // the focus to the field the error names; the result, or the error, is scrolled into view.
     function calculate() {
         vm.calculate();
         const key = vm.errorField;
-        if (key.length === 0)
-            return;
-        for (let i = 0; i < fieldRepeater.count; ++i) {
+        for (let i = 0; key.length > 0 && i < fieldRepeater.count; ++i) {
             const item = fieldRepeater.itemAt(i);
             if (item && item.objectName === "field-" + key) {
                 item.forceActiveFocus(Qt.OtherFocusReason);
+                scroller.reveal(item, vm.errorText);
                 return;
             }
+        }
+        if (vm.errorText.length > 0)
+            scroller.reveal(errorCard, vm.errorText);
+        else if (vm.hasResult)
+            scroller.reveal(resultCard, vm.resultTitle + ": " + vm.resultText);
+    }
+
+    // The dedicated screens bring their own results and new parts into view on this page.
+    Connections {
+        target: dedicated.item
+        ignoreUnknownSignals: true
+        function onRevealRequested(item: Item, announcement: string) {
+            scroller.reveal(item, announcement);
+        }
+        function onNoticeRequested(message: string) {
+            snackbar.show(message);
         }
     }
 
@@ -163,6 +178,7 @@ Item {
             }
 
             ElevatedCard {
+                id: errorCard
                 objectName: "errorCard"
                 visible: vm.errorText.length > 0
                 Layout.fillWidth: true
@@ -178,6 +194,7 @@ Item {
             }
 
             FilledCard {
+                id: resultCard
                 objectName: "resultCard"
                 visible: vm.hasResult
                 Layout.fillWidth: true
