@@ -317,8 +317,8 @@ TestCase {
             verify(listed.includes(key) || sheet.rows.some(row => row.length > 1 && row[1].includes(key)),
                    key + " is listed");
         }
-        verify(sheet.height <= app.height, "the sheet fits the window");
-        verify(sheet.contentItem.contentHeight <= sheet.contentItem.height + 1, "no scrolling at 1280×720");
+        const top = sheet.contentItem.mapToItem(null, 0, 0).y;
+        verify(top >= 0 && top + sheet.contentItem.implicitHeight <= app.height, "the whole list in the window");
         keyClick(Qt.Key_Escape);
         tryCompare(sheet, "visible", false);
     }

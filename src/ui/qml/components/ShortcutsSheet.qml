@@ -4,8 +4,7 @@ import QtQuick.Layouts
 import Plotwright
 
 // The keyboard shortcuts of the whole program at a glance (F1 or Ctrl+?), closed with Close or
-// Escape. A key added anywhere in the program is listed here too; the list scrolls when the window
-// is too low for it.
+// Escape. A key added anywhere in the program is listed here too.
 ModalDialog {
     id: sheet
 
@@ -44,62 +43,54 @@ ModalDialog {
 
     implicitWidth: Math.min(900, (parent ? parent.width : 900) - 48)
 
-    contentItem: Flickable {
-        implicitWidth: columns.implicitWidth
-        implicitHeight: Math.min(columns.implicitHeight,
-                                 Math.max(120, (sheet.parent ? sheet.parent.height : 720) - 200))
-        contentHeight: columns.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+    component ShortcutRow: RowLayout {
+        id: row
+        required property int index
+        required property var modelData
+        readonly property bool heading: modelData.length === 1
+        Layout.fillWidth: true
+        Layout.topMargin: heading && index > 0 ? 10 : 0
+        spacing: 16
+        Text {
+            Layout.preferredWidth: row.heading ? -1 : 150
+            Layout.fillWidth: row.heading
+            text: row.modelData[0]
+            font: row.heading ? Typography.titleMedium : Typography.labelLarge
+            color: row.heading ? Theme.onSurface : Theme.primary
+            wrapMode: Text.Wrap
+            Accessible.role: row.heading ? Accessible.Heading : Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            visible: !row.heading
+            Layout.preferredWidth: 240
+            Layout.fillWidth: true
+            text: row.heading ? "" : row.modelData[1]
+            font: Typography.bodyMedium
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    component ShortcutGroup: ColumnLayout {
+        id: group
+        required property var modelData
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        Layout.alignment: Qt.AlignTop
+        spacing: 6
+        Repeater {
+            model: group.modelData
+            delegate: ShortcutRow {}
+        }
+    }
 
-        RowLayout {
-            id: columns
-            width: parent.width
-            spacing: 32
-            Repeater {
-                model: sheet.groups
-                delegate: ColumnLayout {
-                    id: group
-                    required property var modelData
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 6
-                    Repeater {
-                        model: group.modelData
-                        delegate: RowLayout {
-                            id: row
-                            required property int index
-                            required property var modelData
-                            readonly property bool heading: modelData.length === 1
-                            Layout.fillWidth: true
-                            Layout.topMargin: heading && index > 0 ? 10 : 0
-                            spacing: 16
-                            Text {
-                                Layout.preferredWidth: row.heading ? -1 : 150
-                                Layout.fillWidth: row.heading
-                                text: row.modelData[0]
-                                font: row.heading ? Typography.titleMedium : Typography.labelLarge
-                                color: row.heading ? Theme.onSurface : Theme.primary
-                                wrapMode: Text.Wrap
-                                Accessible.role: row.heading ? Accessible.Heading : Accessible.StaticText
-                                Accessible.name: text
-                            }
-                            Text {
-                                visible: !row.heading
-                                Layout.preferredWidth: 240
-                                Layout.fillWidth: true
-                                text: row.heading ? "" : row.modelData[1]
-                                font: Typography.bodyMedium
-                                color: Theme.onSurface
-                                wrapMode: Text.Wrap
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                            }
-                        }
-                    }
-                }
-            }
+    contentItem: RowLayout {
+        spacing: 32
+        Repeater {
+            model: sheet.groups
+            delegate: ShortcutGroup {}
         }
     }
     footer: DialogFooter {

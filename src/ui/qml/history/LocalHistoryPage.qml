@@ -50,7 +50,7 @@ Rectangle {
     }
     // Takes back the deletion or clearing its snackbar offers to undo, while it is offered.
     Shortcut {
-        sequences: [StandardKey.Undo]
+        sequence: "Ctrl+Z"
         enabled: screen.visible && undoBar.opened
         onActivated: {
             vm.undo();

@@ -63,15 +63,12 @@ ColumnLayout {
         }
     }
 
-    // A new part at the end, shown and ready for its type.
+    // The row of the part "Add part" just asked for; its card, once built, is shown and takes the
+    // focus on its type.
+    property int newPartRow: -1
     function addPart() {
+        page.newPartRow = vm.partCount;
         vm.addPart();
-        const card = partsRepeater.itemAt(partsRepeater.count - 1);
-        if (!card)
-            return;
-        const type = card.firstField();
-        type.forceActiveFocus(Qt.TabFocusReason);
-        page.revealRequested(card, "Part " + partsRepeater.count + " added.");
     }
 
     Text {
@@ -168,8 +165,12 @@ ColumnLayout {
                     return null;
                 }
 
-                function firstField(): Item {
-                    return partType;
+                Component.onCompleted: {
+                    if (card.index !== page.newPartRow)
+                        return;
+                    page.newPartRow = -1;
+                    partType.forceActiveFocus(Qt.TabFocusReason);
+                    page.revealRequested(card, "Part " + card.position + " added.");
                 }
 
                 objectName: "irrigation-part-" + index
