@@ -36,12 +36,15 @@ Rectangle {
         onUndoOffered: message => undoBar.show(message)
     }
 
+    // Only while shown: the page is kept (and built ahead) while hidden.
     Shortcut {
         sequence: "Ctrl+F"
+        enabled: screen.visible
         onActivated: screen.focusSearch()
     }
     Shortcut {
         sequences: ["Esc", "Alt+Left"]
+        enabled: screen.visible
         // A popup (the clear question, a menu) takes Escape first.
         onActivated: screen.back()
     }
