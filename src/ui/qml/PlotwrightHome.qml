@@ -246,11 +246,13 @@ LocalDataScope {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: home.wide ? 0 : 80
+        // qmllint disable unqualified
         sourceComponent: NavigationBar {
             objectName: "navigationBar"
             destinations: home.destinations(false)
             currentIndex: home.selectedIndex
             onActivated: index => home.selectedIndex = index
         }
+        // qmllint enable unqualified
     }
 }
