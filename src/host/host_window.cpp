@@ -49,9 +49,13 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
     root->setParent(&engine);
     window->setTitle(QString::fromLatin1(windowTitle));
     const QRect requested(windowX, windowY, windowWidth, windowHeight);
-    window->setGeometry(window->screen() != nullptr
-                            ? fitIntoScreen(requested, window->screen()->availableGeometry())
-                            : requested);
+    const WindowPlacement placement =
+        placeWindow(requested, window->screen() != nullptr ? window->screen()->availableGeometry()
+                                                           : QRect());
+    window->setGeometry(placement.geometry);
+    if (placement.maximized) {
+        window->setWindowStates(Qt::WindowMaximized);
+    }
     return window;
 }
 
@@ -114,7 +118,11 @@ void showAfterFirstFrame(QQuickWindow& window, std::function<void()> onFirstFram
             }
         },
         Qt::QueuedConnection);
-    window.show();
+    if (window.windowStates().testFlag(Qt::WindowMaximized)) {
+        window.showMaximized();
+    } else {
+        window.show();
+    }
 }
 
 }  // namespace plotwright::host
