@@ -58,7 +58,7 @@ start() {
     if [[ $program == plotwright ]]; then
         local launched
         launched=$(awk '{print $2}' "$home/stamp" 2>/dev/null || echo 0)
-        awk -v t0="$launched" '$1 == "phase" {printf "phase %s %.1f\n", $2, ($3 - t0) / 1e6}' \
+        awk -v t0="$launched" '$1 == "phase" {printf "phase %s %.1f %s\n", $2, ($3 - t0) / 1e6, $4}' \
             "$home/output" >>"$work/phases" 2>/dev/null || true
     fi
     rm -rf "$home"
@@ -99,9 +99,12 @@ for program in $programs; do
         "$(awk "BEGIN {print $r / $kr}")" "$size"
 done
 if [[ -s "$work/phases" ]]; then
-    echo "plotwright, median milliseconds from exec:"
+    echo "plotwright, medians from exec (its own phase clocks; the window is mapped right after"
+    echo "drawn-and-shown):       wall ms   CPU ms"
     for phase in $(awk '{print $2}' "$work/phases" | awk '!seen[$0]++'); do
-        printf '  %-22s %8s\n' "$phase" "$(awk -v p="$phase" '$2 == p {print $3}' "$work/phases" | median)"
+        printf '  %-22s %8s %8s\n' "$phase" \
+            "$(awk -v p="$phase" '$2 == p {print $3}' "$work/phases" | median)" \
+            "$(awk -v p="$phase" '$2 == p && $4 != "" {print $4}' "$work/phases" | median)"
     done
 fi
 echo "target: plotwright at most 1.00 × KCalc in first frame and peak memory"

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,7 +36,9 @@ void printFirstFrameClock() {
 void printPhase(const char* name) {
     static const bool wanted = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
     if (wanted) {
-        std::printf("phase %s %lld\n", name, monotonicNs());
+        // With the process's CPU time so far, which a busy machine does not inflate.
+        std::printf("phase %s %lld %.1f\n", name, monotonicNs(),
+                    1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
         std::fflush(stdout);
     }
 }

@@ -1,6 +1,3 @@
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -9,7 +6,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "host/premapped_frame.h"
 
@@ -17,67 +13,18 @@ namespace plotwright::host {
 namespace {
 
 // Everything here goes to the server without waiting for a reply: on a busy machine each round
-// trip waits for the X server to be scheduled, which costs more than drawing the frame.
+// trip waits for the X server to be scheduled.
 
 xcb_connection_t* connection() {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// The shared memory the frame went through, kept until the program's first frame: by then the
-// server has long read it, with no round trip spent on finding out.
-struct SharedFrame {
-    int id = -1;
-    void* memory = nullptr;
-    xcb_shm_seg_t segment = 0;
-};
-SharedFrame sharedFrame;
-
-void releaseSharedFrame(xcb_connection_t* c) {
-    if (sharedFrame.memory == nullptr) {
-        return;
-    }
-    xcb_shm_detach(c, sharedFrame.segment);
-    shmdt(sharedFrame.memory);
-    shmctl(sharedFrame.id, IPC_RMID, nullptr);
-    sharedFrame = {};
-}
-
-// A server on this machine can read the frame from shared memory in one request; through the
-// socket it takes as many reads as the 3.7 MB need. (Qt's connection has already asked whether
-// the server has MIT-SHM, so this costs no round trip.)
-bool putThroughSharedMemory(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc,
-                            const QImage& pixels, std::uint8_t depth) {
-    const QByteArray display = qgetenv("DISPLAY");
-    const bool local = display.startsWith(':') || display.startsWith("unix:");
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (!local || shm == nullptr || shm->present == 0) {
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(pixels.sizeInBytes());
-    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-    if (id < 0) {
-        return false;
-    }
-    void* memory = shmat(id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
-    std::memcpy(memory, pixels.constBits(), size);
-    sharedFrame = {id, memory, xcb_generate_id(c)};
-    xcb_shm_attach(c, sharedFrame.segment, static_cast<std::uint32_t>(id), 1);
-    xcb_shm_put_image(c, pixmap, gc, static_cast<std::uint16_t>(pixels.width()),
-                      static_cast<std::uint16_t>(pixels.height()), 0, 0,
-                      static_cast<std::uint16_t>(pixels.width()),
-                      static_cast<std::uint16_t>(pixels.height()), 0, 0, depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, sharedFrame.segment, 0);
-    return true;
-}
-
-void putThroughSocket(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc,
-                      const QImage& pixels, std::uint8_t depth) {
-    // In strips that fit one request (4 bytes a unit, some room for its header).
+// Through the socket, in strips that fit one request (4 bytes a unit, some room for its header).
+// (Measured: MIT-SHM costs more here, since faulting in a fresh 3.7 MB segment is dearer than
+// the copies into the socket.)
+void putImage(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, const QImage& pixels,
+              std::uint8_t depth) {
     const auto rowBytes = static_cast<std::uint32_t>(pixels.bytesPerLine());
     const std::uint32_t maximumBytes = xcb_get_maximum_request_length(c) * 4 - 64;
     const int rowsPerStrip = std::max<int>(1, static_cast<int>(maximumBytes / rowBytes));
@@ -108,17 +55,17 @@ bool setBackgroundFrame(QWindow& window, const QImage& frame) {
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
     // Depth 24 and 32 are 32 bits per pixel, B G R X/A in memory on the little-endian machines
-    // this runs on: QImage's RGB32 and premultiplied ARGB32.
-    const QImage pixels = frame.convertToFormat(depth == 32 ? QImage::Format_ARGB32_Premultiplied
-                                                            : QImage::Format_RGB32);
+    // this runs on: QImage's RGB32 and premultiplied ARGB32 (what the software scene graph
+    // draws; depth 24 ignores the fourth byte, so either serves as it is).
+    const bool usable = frame.format() == QImage::Format_ARGB32_Premultiplied ||
+                        (depth == 24 && frame.format() == QImage::Format_RGB32);
+    const QImage pixels = usable ? frame : frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, depth, pixmap, id, static_cast<std::uint16_t>(pixels.width()),
                       static_cast<std::uint16_t>(pixels.height()));
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
-    if (!putThroughSharedMemory(c, pixmap, gc, pixels, depth)) {
-        putThroughSocket(c, pixmap, gc, pixels, depth);
-    }
+    putImage(c, pixmap, gc, pixels, depth);
     xcb_free_gc(c, gc);
     const std::uint32_t background = pixmap;
     xcb_change_window_attributes(c, id, XCB_CW_BACK_PIXMAP, &background);
@@ -136,7 +83,6 @@ void clearBackgroundFrame(QWindow& window) {
     const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
     xcb_change_window_attributes(c, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXMAP,
                                  &none);
-    releaseSharedFrame(c);
     xcb_flush(c);
 }
 
