@@ -7,6 +7,9 @@ find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(PLOTWRIGHT_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/plotwright.svg)
 set(PLOTWRIGHT_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(PLOTWRIGHT_ICON_SIZES 16 24 32 48 64 128 256 512)
+# The ones a running window carries: title bars and task switchers draw at most 128 px; the
+# larger ones are in the icon theme and the .ico.
+set(PLOTWRIGHT_WINDOW_ICON_SIZES 16 24 32 48 64 128)
 set(PLOTWRIGHT_ICON_ICO ${PLOTWRIGHT_ICON_DIR}/plotwright.ico)
 
 set(_plotwright_icon_pngs)

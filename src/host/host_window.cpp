@@ -1,12 +1,24 @@
 #include "host/host_window.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+
+#include "host/premapped_frame.h"
+#include "host/window_placement.h"
 
 namespace plotwright::host {
 
@@ -14,7 +26,9 @@ QIcon programIcon() {
     QIcon icon;
     QDirIterator pictures(QStringLiteral(":/plotwright/icons"));
     while (pictures.hasNext()) {
-        icon.addFile(pictures.next());
+        // Named as PNG, so no image format plugin is loaded to guess it.
+        QImageReader reader(pictures.next(), "png");
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }
@@ -34,30 +48,81 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
     // The engine owns what it created; the window is released with it.
     root->setParent(&engine);
     window->setTitle(QString::fromLatin1(windowTitle));
-    window->setGeometry(windowX, windowY, windowWidth, windowHeight);
+    const QRect requested(windowX, windowY, windowWidth, windowHeight);
+    const WindowPlacement placement =
+        placeWindow(requested, window->screen() != nullptr ? window->screen()->availableGeometry()
+                                                           : QRect());
+    window->setGeometry(placement.geometry);
+    if (placement.maximized) {
+        window->setWindowStates(Qt::WindowMaximized);
+    }
     return window;
 }
 
+namespace {
+
+// The first frame is drawn once the user's document has been read (its theme, its decimals, no
+// loading line that vanishes a moment later), which for a usual document has happened while the
+// window tree was built; a long read is not waited for beyond `bound`. The root's `local` is the
+// application's LocalDataModel: loading has ended once it is ready or unavailable.
+void awaitLocalData(QQuickWindow& window, std::chrono::milliseconds bound) {
+    auto* local = window.property("local").value<QObject*>();
+    if (local == nullptr) {
+        return;
+    }
+    const auto loaded = [local] {
+        return local->property("ready").toBool() || local->property("unavailable").toBool();
+    };
+    QEventLoop loop;
+    QObject::connect(local, SIGNAL(statusChanged()), &loop, SLOT(quit()));
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+    QElapsedTimer waited;
+    waited.start();
+    QCoreApplication::processEvents();
+    while (!loaded() && waited.elapsed() < bound.count()) {
+        loop.exec();
+    }
+}
+
+}  // namespace
+
 void showAfterFirstFrame(QQuickWindow& window, std::function<void()> onFirstFrame) {
-    window.setOpacity(0.0);
+    awaitLocalData(window, std::chrono::milliseconds(300));
+    // The software scene graph draws a window that was never shown into the same backing store it
+    // later shows; on X11 that frame is painted by the server as the window is mapped.
+    const bool premapped = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                           setBackgroundFrame(window, window.grabWindow());
+    if (!premapped) {
+        // Where the window system composites (Windows, Wayland, X11 compositors), a transparent
+        // window shows nothing until it is made opaque.
+        window.setOpacity(0.0);
+    }
     auto connection = std::make_shared<QMetaObject::Connection>();
     // Queued: frameSwapped comes from the render loop; several frames may be queued before the
     // first of them runs here.
     *connection = QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [&window, connection, onFirstFrame = std::move(onFirstFrame)] {
+        [&window, connection, premapped, onFirstFrame = std::move(onFirstFrame)] {
             if (!*connection) {
                 return;
             }
             QObject::disconnect(*connection);
             *connection = QMetaObject::Connection();
-            window.setOpacity(1.0);
+            if (premapped) {
+                clearBackgroundFrame(window);
+            } else {
+                window.setOpacity(1.0);
+            }
             if (onFirstFrame) {
                 onFirstFrame();
             }
         },
         Qt::QueuedConnection);
-    window.show();
+    if (window.windowStates().testFlag(Qt::WindowMaximized)) {
+        window.showMaximized();
+    } else {
+        window.show();
+    }
 }
 
 }  // namespace plotwright::host

@@ -18,17 +18,20 @@ inline constexpr int windowWidth = 1280;
 inline constexpr int windowHeight = 720;
 inline constexpr const char* windowTitle = "plotwright";
 
-// Plotwright's icon at every size rendered into the program's resources, for the windows' title
-// bars and task switchers (on Windows the window class also gets the icon from the resources).
+// Plotwright's icon at the sizes title bars and task switchers use (16 to 128 px; the larger ones
+// are in the icon theme), for the windows (on Windows the window class also gets the icon from the
+// resources). Set after the first frame: decoding it is not needed to draw that frame.
 QIcon programIcon();
 
 // Creates the application's root window from the QML module found under `importPath`, sized and
-// placed but not yet shown. Returns null (and prints the engine's errors) when the module or its
+// placed (fitted into the screen's available area when 1280 × 720 does not fit) but not yet shown. Returns null (and prints the engine's errors) when the module or its
 // root cannot be created.
 QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath);
 
-// Shows the window fully transparent and makes it opaque once its first frame has been drawn, so
-// the user never sees an empty window. `onFirstFrame` runs once, right after that frame.
+// Shows the window so that the user never sees it empty: on X11 its first frame is drawn before
+// it is mapped and shown by the server as it maps it; elsewhere the window is shown fully
+// transparent and made opaque once its first frame has been drawn. `onFirstFrame` runs once,
+// right after the program's first frame in the window.
 void showAfterFirstFrame(QQuickWindow& window, std::function<void()> onFirstFrame = {});
 
 }  // namespace plotwright::host

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,19 +20,34 @@
 
 namespace {
 
+long long monotonicNs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
 // For bench/startup: the monotonic clock in nanoseconds when the first frame was drawn.
 void printFirstFrameClock() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf(
-        "first-frame %lld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::printf("first-frame %lld\nphase first-frame %lld\n", monotonicNs(), monotonicNs());
     std::fflush(stdout);
+}
+
+// For bench/startup (with PLOTWRIGHT_FIRST_FRAME_CLOCK): where the start's time goes. Written
+// at once, since the benchmark stops the program as soon as its window shows.
+void printPhase(const char* name) {
+    static const bool wanted = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
+    if (wanted) {
+        // With the process's CPU time so far, which a busy machine does not inflate.
+        std::printf("phase %s %lld %.1f\n", name, monotonicNs(),
+                    1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     namespace platform = plotwright::platform;
+    printPhase("main");
     platform::attachConsole();
     const platform::ComScope com;
     // Converted to UTF-8; only --version and --renderer are read here, and the application
@@ -50,7 +66,7 @@ int main(int argc, char** argv) {
     }
     plotwright::host::applySceneGraph(*sceneGraph);
     QGuiApplication application(argc, argv);
-    QGuiApplication::setWindowIcon(plotwright::host::programIcon());
+    printPhase("application");
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     int exitCode = 1;
@@ -63,10 +79,12 @@ int main(int argc, char** argv) {
         if (window == nullptr) {
             return 1;
         }
+        printPhase("window-tree");
         const bool reportFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
         const bool quitAfterFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME");
         plotwright::host::showAfterFirstFrame(*window, [window, reportFrame, quitAfterFrame] {
             platform::updateTitleBarTheme(reinterpret_cast<void*>(window->winId()));
+            QGuiApplication::setWindowIcon(plotwright::host::programIcon());
             platform::applyProgramIcon(reinterpret_cast<void*>(window->winId()));
             if (reportFrame) {
                 printFirstFrameClock();
@@ -77,6 +95,7 @@ int main(int argc, char** argv) {
                 window->close();
             }
         });
+        printPhase("drawn-and-shown");
         exitCode = application.exec();
     }
     return exitCode;

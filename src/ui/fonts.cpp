@@ -18,7 +18,7 @@ void loadFonts() {
         // while the destination is built) is laid out in the application font: make that Roboto
         // too, so that no system font is ever opened.
         QFont font = QGuiApplication::font();
-        font.setFamilies({QStringLiteral("Roboto")});
+        font.setFamilies({QString::fromLatin1(textFamily)});
         QGuiApplication::setFont(font);
         return true;
     }();

@@ -1,5 +1,7 @@
 #include "ui/pdf_report.h"
 
+#include "ui/fonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetrics>
@@ -60,7 +62,7 @@ bool writePdfReport(const QString& path, const QString& heading,
 
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&writer);
-    document.setDefaultFont(QFont(QStringLiteral("Roboto"), 10));
+    document.setDefaultFont(QFont(QString::fromLatin1(textFamily), 10));
     document.setDefaultStyleSheet(QStringLiteral(
         "h1 { font-size: 18pt; } h2 { font-size: 13pt; margin-top: 12px; } "
         "h3 { font-size: 10pt; margin-top: 6px; margin-bottom: 2px; } "
@@ -71,7 +73,7 @@ bool writePdfReport(const QString& path, const QString& heading,
     }
     document.setHtml(html);
 
-    const QFont footerFont(QStringLiteral("Roboto"), 8);
+    const QFont footerFont(QString::fromLatin1(textFamily), 8);
     const int footerHeight = QFontMetrics(footerFont, &writer).height() * 2;
     const QSizeF area(writer.width(), writer.height() - footerHeight);
     document.setPageSize(area);

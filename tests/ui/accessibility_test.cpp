@@ -239,12 +239,13 @@ private slots:
                                                 " Tab order problems (listed above)"));
     }
 
-    // Every text of every page is drawn in the embedded Roboto (or the icon font): a family the
-    // font database does not hold falls back to whatever the system has.
+    // Every text of every page is drawn in the embedded Roboto (or the icon font), under their own
+    // family names, never the system's copies: a family the font database does not hold falls
+    // back to whatever the system has.
     void everyTextUsesTheEmbeddedFonts() {
         // A text laid out before its font binding applies (a navigation label's height is read
         // while the destination is built) takes the application font for that moment.
-        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Roboto"));
+        QCOMPARE(QFontInfo(QGuiApplication::font()).family(), QStringLiteral("Plotwright Roboto"));
         QStringList problems;
         forEachPage([&](const QString& page) {
             std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
@@ -253,8 +254,8 @@ private slots:
                     (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
                      item->inherits("QQuickTextEdit"))) {
                     const QString family = QFontInfo(font.value<QFont>()).family();
-                    if (family != QLatin1String("Roboto") &&
-                        family != QLatin1String("Material Icons")) {
+                    if (family != QLatin1String("Plotwright Roboto") &&
+                        family != QLatin1String("Plotwright Material Icons")) {
                         problems << page + ": " + family + " for " + describe(item);
                     }
                 }

@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
     setField(irrigation, QStringLiteral("field-pressure"), QStringLiteral("55"));
 
     // The shortcuts sheet.
+    QMetaObject::invokeMethod(home, "showShortcuts");
     if (auto* sheet = home->findChild<QObject*>(QStringLiteral("shortcutsSheet"))) {
-        QMetaObject::invokeMethod(sheet, "open");
         settle(400);
         ok &= save(*window, QStringLiteral("%1/habits-shortcuts-1280x720.png").arg(outDir));
         QMetaObject::invokeMethod(sheet, "close");

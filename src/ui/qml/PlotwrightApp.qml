@@ -31,26 +31,33 @@ ApplicationWindow {
     onClosing: close => {
         if (app.local.saveFailed && !app.quitConfirmed) {
             close.accepted = false;
-            quitDialog.open();
+            if (!app.quitDialog)
+                app.quitDialog = quitDialogComponent.createObject(app.contentItem) as ModalDialog;
+            app.quitDialog.open();
         }
     }
 
-    ModalDialog {
-        id: quitDialog
-        objectName: "quitDialog"
-        title: "Quit without saving?"
-        contentItem: BodyText {
-            text: "The last save failed, so calculations marked \u201cnot saved\u201d and recent settings are not on disk and will be lost.\n\n" + app.local.statusMessage
-        }
-        footer: DialogFooter {
-            confirmText: "Quit"
-            cancelButton.objectName: "quitCancel"
-            confirmButton.objectName: "quitConfirm"
-            onCancelled: quitDialog.reject()
-            onConfirmed: {
-                quitDialog.accept();
-                app.quitConfirmed = true;
-                app.close();
+    // Built when it is first needed: the first frame does not show it.
+    property ModalDialog quitDialog: null
+    Component {
+        id: quitDialogComponent
+        ModalDialog {
+            id: quitDialog
+            objectName: "quitDialog"
+            title: "Quit without saving?"
+            contentItem: BodyText {
+                text: "The last save failed, so calculations marked \u201cnot saved\u201d and recent settings are not on disk and will be lost.\n\n" + app.local.statusMessage
+            }
+            footer: DialogFooter {
+                confirmText: "Quit"
+                cancelButton.objectName: "quitCancel"
+                confirmButton.objectName: "quitConfirm"
+                onCancelled: quitDialog.reject()
+                onConfirmed: {
+                    quitDialog.accept();
+                    app.quitConfirmed = true;
+                    app.close();
+                }
             }
         }
     }
@@ -67,9 +74,22 @@ ApplicationWindow {
         anchors.fill: parent
         // The item that had the keyboard when the saved calculations page opened gets it back.
         property Item focusBeforeHistory: null
-        // Built on its first opening and kept, like the home's pages: the stack does not destroy
-        // an item it was handed.
+        // Built in idle time after the first frame (or on its first opening, if that comes
+        // first) and kept, like the home's pages: the stack does not destroy an item it was
+        // handed.
         property Item historyItem: null
+        property var historyIncubator: null
+        function historyPageItem(): Item {
+            if (!stack.historyItem) {
+                if (stack.historyIncubator) {
+                    stack.historyIncubator.forceCompletion();
+                    stack.historyItem = stack.historyIncubator.object;
+                } else {
+                    stack.historyItem = historyPage.createObject(stack, { visible: false });
+                }
+            }
+            return stack.historyItem;
+        }
 
         initialItem: PlotwrightHome {
             id: home
@@ -77,10 +97,17 @@ ApplicationWindow {
             covered: stack.depth > 1
             onOpenHistory: {
                 stack.focusBeforeHistory = app.activeFocusItem;
-                if (!stack.historyItem)
-                    stack.historyItem = historyPage.createObject(stack, { visible: false });
-                stack.push(stack.historyItem);
+                stack.push(stack.historyPageItem());
             }
+        }
+    }
+
+    // Once the first frame is on screen.
+    Connections {
+        target: app
+        enabled: !stack.historyItem && !stack.historyIncubator
+        function onFrameSwapped() {
+            stack.historyIncubator = historyPage.incubateObject(stack, { visible: false });
         }
     }
 

@@ -65,10 +65,30 @@ LocalDataScope {
         // Ctrl+? arrives with Shift on most layouts.
         sequences: ["F1", "Ctrl+?", "Ctrl+Shift+?"]
         enabled: !home.covered
-        onActivated: shortcutsSheet.open()
+        onActivated: home.showShortcuts()
     }
-    ShortcutsSheet {
-        id: shortcutsSheet
+
+    // Built on its first opening: the first frame does not show it.
+    property ShortcutsSheet shortcutsSheet: null
+    function showShortcuts() {
+        if (!home.shortcutsSheet)
+            home.shortcutsSheet = shortcutsSheetComponent.createObject(home) as ShortcutsSheet;
+        home.shortcutsSheet.open();
+    }
+    Component {
+        id: shortcutsSheetComponent
+        ShortcutsSheet {}
+    }
+
+    // Once the first frame is on screen, the page a user opens next (the keypad) is built while
+    // the window is idle, so that its first visit is as quick as any other.
+    property bool firstFrameDrawn: false
+    Connections {
+        target: home.Window.window
+        enabled: !home.firstFrameDrawn
+        function onFrameSwapped() {
+            home.firstFrameDrawn = true;
+        }
     }
 
     // A saved calculation opened again: its section's page shows it, ready to calculate.
@@ -114,7 +134,7 @@ LocalDataScope {
                 iconName: "keyboard"
                 tooltip: "Keyboard shortcuts"
                 shortcut: "F1"
-                onClicked: shortcutsSheet.open()
+                onClicked: home.showShortcuts()
             },
             AssistChip {
                 objectName: "offlineChip"
@@ -166,6 +186,7 @@ LocalDataScope {
                 required property var modelData
                 objectName: "page-" + modelData.title
                 sourceComponent: modelData.isBasic ? keypadPage : workbenchPage
+                prebuilt: modelData.isBasic && home.firstFrameDrawn
 
                 // qmllint disable unqualified
                 shown: home.selectedIndex === pageLoader.index
@@ -193,13 +214,23 @@ LocalDataScope {
         }
     }
 
-    // Inactive until its page is first shown, active from then on.
+    // Inactive until its page is first shown (or built ahead in idle time), active from then on.
     component PageLoader: Loader {
         property bool shown: false
+        property bool prebuilt: false
         active: false
         onShownChanged: {
-            if (shown)
+            if (shown) {
+                // Completes a build still running in idle time at once.
+                asynchronous = false;
                 active = true;
+            }
+        }
+        onPrebuiltChanged: {
+            if (prebuilt && !active) {
+                asynchronous = true;
+                active = true;
+            }
         }
         Component.onCompleted: {
             if (shown)
@@ -207,16 +238,21 @@ LocalDataScope {
         }
     }
 
-    NavigationBar {
+    // Built only while the window is narrow.
+    Loader {
         id: bar
-        objectName: "navigationBar"
-        visible: !home.wide
+        active: !home.wide
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: home.wide ? 0 : 80
-        destinations: home.destinations(false)
-        currentIndex: home.selectedIndex
-        onActivated: index => home.selectedIndex = index
+        // qmllint disable unqualified
+        sourceComponent: NavigationBar {
+            objectName: "navigationBar"
+            destinations: home.destinations(false)
+            currentIndex: home.selectedIndex
+            onActivated: index => home.selectedIndex = index
+        }
+        // qmllint enable unqualified
     }
 }

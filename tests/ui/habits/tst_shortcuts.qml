@@ -70,10 +70,14 @@ TestCase {
         compare(spy.count, 1);
         compare(findChild(home, "historyButton").shortcut, "Ctrl+H");
 
-        const sheet = findChild(home, "shortcutsSheet");
+        // Built on its first opening.
+        verify(!findChild(home, "shortcutsSheet"));
+        let sheet = null;
         compare(findChild(home, "shortcutsButton").shortcut, "F1");
         for (const [key, modifiers] of [[Qt.Key_F1, Qt.NoModifier], [Qt.Key_Question, Qt.ControlModifier | Qt.ShiftModifier]]) {
             keyClick(key, modifiers);
+            sheet = findChild(home, "shortcutsSheet");
+            verify(sheet);
             tryCompare(sheet, "opened", true);
             keyClick(Qt.Key_Escape);
             tryCompare(sheet, "visible", false);

@@ -81,7 +81,8 @@ TestCase {
         const home = loadedHome({ width: 760 });
         verify(findChild(home, "rail").visible);
         verify(findChild(home, "railDivider").visible);
-        verify(!findChild(home, "navigationBar").visible);
+        // The bottom bar is not even built while the window is wide.
+        verify(!findChild(home, "navigationBar"));
         navigate(home, 2);
         home.width = 759;
         verify(!findChild(home, "rail").visible);
@@ -255,6 +256,31 @@ TestCase {
         waitForRendering(app.contentItem);
         tryCompare(app.local, "ready", true);
         return app;
+    }
+
+    // After the first frame the pages a user opens next, the keypad and the saved calculations,
+    // are built while the window is idle; the shown page stays, and nothing else is built.
+    function test_nextPagesBuiltAfterTheFirstFrame() {
+        const app = shownApp();
+        const home = findChild(app.contentItem, "home");
+        tryVerify(() => findChild(home, "page-Basic Calculator").item !== null, 5000);
+        tryVerify(() => findChild(app.contentItem, "historyScreen") !== null, 5000);
+        compare(home.selectedIndex, 0);
+        verify(page(home, "Irrigation").visible);
+        verify(!page(home, "Basic Calculator").visible);
+        verify(!findChild(app.contentItem, "historyScreen").visible);
+        compare(findChild(home, "page-Settings").item, null);
+        compare(findChild(app.contentItem, "appStack").depth, 1);
+        // The prebuilt saved calculations page is the one that opens, and Escape on the hidden
+        // page does nothing.
+        const history = findChild(app.contentItem, "historyScreen");
+        keyClick(Qt.Key_Escape);
+        compare(findChild(app.contentItem, "appStack").depth, 1);
+        keyClick(Qt.Key_H, Qt.ControlModifier);
+        tryCompare(findChild(app.contentItem, "appStack"), "depth", 2);
+        verify(history.visible);
+        keyClick(Qt.Key_Escape);
+        tryCompare(findChild(app.contentItem, "appStack"), "depth", 1);
     }
 
     function test_dedicatedEntriesShowTheirPage() {
