@@ -201,6 +201,38 @@ TestCase {
         compare(testData.openedUrls().pop(), "file://" + documents);
     }
 
+    // The file type list's pop-up stands on its own surface, not on the page's colour.
+    function test_fileTypePopupHasItsBackground() {
+        const page = historyPage(1);
+        const saveDialog = openDialog(page, "exportButton", "exportDialog");
+        const findCombo = (item) => {
+            if (!item)
+                return null;
+            if (item.popup && item.popup.objectName === "fileTypePopup")
+                return item;
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findCombo(item.children[i]);
+                if (found)
+                    return found;
+            }
+            return null;
+        };
+        const combo = findCombo(testCase.Window.window.contentItem);
+        verify(combo, "the file type list");
+        mouseClick(combo);
+        tryCompare(combo.popup, "opened", true);
+        wait(400);
+        const background = combo.popup.background;
+        const window = testCase.Window.window.contentItem;
+        const corner = background.mapToItem(window, background.width - 6, background.height - 6);
+        const image = grabImage(window);
+        const pixel = image.pixel(Math.round(corner.x), Math.round(corner.y));
+        verify(Qt.colorEqual(pixel, Theme.surfaceContainer), "pop-up drawn in " + pixel + ", the page is " + Theme.surface);
+        keyClick(Qt.Key_Escape);
+        tryCompare(combo.popup, "opened", false);
+        saveDialog.dialog.close();
+    }
+
     // A dialog file that cannot be loaded: a message where the user is, and the page goes on.
     function test_dialogThatCannotLoad() {
         const page = historyPage(2);

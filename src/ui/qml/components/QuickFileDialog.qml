@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
+import Plotwright
 
 // The save dialog itself, loaded by SaveDialog on first use so that nothing else depends on
 // Qt Quick Dialogs. suffixes holds the extension of each name filter.
@@ -33,9 +34,9 @@ FileDialog {
         return find(windowContent);
     }
 
-    // Qt Quick's own dialog draws its background and its format list's pop-up through layer
-    // effects, which the software renderer does not draw (the pop-up showed its items over the
-    // page): take the effects off, so the backgrounds are drawn plainly.
+    // Qt Quick's own dialog sets its format list's pop-up apart from the page only by a layer
+    // effect, which the software renderer does not draw, and colours it like the page: its items
+    // seemed to float over the page. Draw it as our menus are drawn, without effects.
     function drawWithoutEffects() {
         const field = nameField();
         if (!field)
@@ -46,8 +47,14 @@ FileDialog {
         const flatten = (item) => {
             if (item.layer && item.layer.enabled)
                 item.layer.enabled = false;
-            if (item.popup && item.popup.background && item.popup.background.layer)
-                item.popup.background.layer.enabled = false;
+            const background = item.popup ? item.popup.background : null;
+            if (background && background.border) {
+                background.layer.enabled = false;
+                background.color = Theme.surfaceContainer;
+                background.border.color = Theme.outlineVariant;
+                background.border.width = 1;
+                item.popup.objectName = "fileTypePopup";
+            }
             for (let i = 0; i < item.children.length; ++i)
                 flatten(item.children[i]);
         };
