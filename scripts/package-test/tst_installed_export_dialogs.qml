@@ -25,16 +25,17 @@ TestCase {
         tryCompare(app.local, "ready", true);
         verify(app.local.historyCount > 0, "package-test.sh stores a saved calculation first");
 
-        // Saved calculations, "Export…".
+        // Saved calculations, "Export…" (its button's own signal: the application's window is not
+        // the test's, which takes the test's mouse events).
         const home = findChild(app, "appStack").currentItem;
         home.openHistory();
         const stack = findChild(app, "appStack");
         tryCompare(stack, "depth", 2);
         const history = stack.currentItem;
         waitForRendering(history);
-        mouseClick(findChild(history, "exportButton"));
+        findChild(history, "exportButton").clicked();
         const exportDialog = findChild(history, "exportDialog");
-        tryCompare(exportDialog, "opened", true);
+        tryVerify(() => exportDialog.opened, 5000, "export dialog open; message: " + findChild(history, "noticeSnackbar").text);
         console.info("package-test: saved calculations' save dialog is open");
         exportDialog.dialog.close();
         tryCompare(exportDialog, "opened", false);
@@ -49,10 +50,9 @@ TestCase {
         findChild(page, "calculateButton").clicked();
         verify(page.viewModel.hasResult);
         const button = findChild(page, "exportResultButton");
-        waitForRendering(button);
-        mouseClick(button);
+        button.clicked();
         const resultDialog = findChild(page, "resultExportDialog");
-        tryCompare(resultDialog, "opened", true);
+        tryVerify(() => resultDialog.opened, 5000, "result dialog open; message: " + findChild(page, "exportSnackbar").text);
         console.info("package-test: the result card's save dialog is open");
         resultDialog.dialog.close();
         tryCompare(resultDialog, "opened", false);
