@@ -16,6 +16,8 @@ class TestData : public QObject {
     Q_OBJECT
 
 public:
+    ~TestData() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
     // A new, empty application-support folder for the next controller.
     Q_INVOKABLE void freshFolder() {
         folder_ = std::make_unique<QTemporaryDir>();
