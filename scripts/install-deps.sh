@@ -18,8 +18,10 @@ packages=(
     libxcb1-dev
     # the icon rendered from its SVG, the desktop files checked, the Debian package built and checked
     librsvg2-bin python3 desktop-file-utils appstream dpkg-dev file lintian
-    # export: the save dialog, and reading the PDF report back in its test
-    qml6-module-qtquick-dialogs poppler-utils
+    # export: the save dialog (its own QML needs the folder list model; the Basic style, under
+    # Material, needs Shapes), and reading the PDF report back in its test
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
+    poppler-utils
     # looking at the program (openbox draws title bars) and measuring its start
     xvfb xauth imagemagick openbox xdotool
     # the Windows build and its test run

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free parts for Windows with MinGW-w64 and runs them under Wine:
 #   windows-test.sh <Windows build dir> <Linux build dir with bin/plotwright-calc>
-# 1. configure and build the tests and plotwright-calc.exe with cmake/mingw-w64-x86_64.cmake
-#    (Release: without debug information the static .exe files build and link much faster);
+# 1. configure with the windows-mingw-cross preset (cmake/mingw-w64-x86_64.cmake, Release: without
+#    debug information the static .exe files build and link much faster) and build the tests and
+#    plotwright-calc.exe;
 # 2. every test program under Wine, through ctest;
 # 3. the title-bar theme read back after `reg add` / `reg delete` of AppsUseLightTheme;
 # 4. plotwright-calc.exe prints the same bytes and exit codes as the Linux build.
@@ -22,8 +23,8 @@ done
 wineserver=$(dirname "$wine")/wineserver
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DPLOTWRIGHT_UI=OFF
+# The documented preset configures the whole tree (the Qt parts off), in the folder asked for.
+(cd "$root" && cmake --preset windows-mingw-cross -B "$build")
 cmake --build "$build" -j"$jobs"
 
 if [[ -z $wine ]]; then

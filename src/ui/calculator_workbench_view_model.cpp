@@ -1,5 +1,7 @@
 #include "ui/calculator_workbench_view_model.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "calculators/form_reading.h"
@@ -281,7 +283,7 @@ QString CalculatorWorkbenchViewModel::exportResultPdf(const QUrl& file, int form
         path, qText(section()->title), {block},
         format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
         QDateTime::currentDateTime());
-    return written ? QStringLiteral("Result exported.")
+    return written ? QStringLiteral("Result exported to %1.").arg(QFileInfo(path).fileName())
                    : QStringLiteral("Export failed: %1 could not be written.").arg(path);
 }
 

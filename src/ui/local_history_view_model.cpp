@@ -1,5 +1,7 @@
 #include "ui/local_history_view_model.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -292,9 +294,10 @@ QString LocalHistoryViewModel::exportShown(const QUrl& file, int format) const {
     if (!written) {
         return QStringLiteral("Export failed: %1 could not be written.").arg(path);
     }
-    return QStringLiteral("Exported %1 %2.")
+    return QStringLiteral("Exported %1 %2 to %3.")
         .arg(shown.size())
-        .arg(shown.size() == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations"));
+        .arg(shown.size() == 1 ? QStringLiteral("calculation") : QStringLiteral("calculations"),
+             QFileInfo(path).fileName());
 }
 
 QVariantMap LocalHistoryViewModel::entryAt(int row) const {

@@ -125,7 +125,7 @@ public:
     Q_INVOKABLE QVariantMap entryAt(int row) const;
     // Writes the entries shown (the search and chips applied) to a file: format 0 is CSV as
     // plotwright-calc history --csv writes it, 1 a PDF report on A4, 2 on Letter. Returns the
-    // message for the user: "Exported 12 calculations." or "Export failed: …".
+    // message for the user: "Exported 12 calculations to {file name}." or "Export failed: …".
     Q_INVOKABLE QString exportShown(const QUrl& file, int format) const;
     // Deletes the entry shown at row at once, without confirmation.
     Q_INVOKABLE void deleteEntry(int row);

@@ -11,6 +11,7 @@
 #include "storage/saved_calculation.h"
 #include "storage/time_text.h"
 #include "ui/local_history_view_model.h"
+#include "ui/save_location.h"
 #include "ui_test_support.h"
 
 using plotwright::ui::LocalHistoryEntries;
@@ -229,6 +230,38 @@ private slots:
         QCOMPARE(history.count(), 0);
         harness.executor.runAll();
         QVERIFY(harness.store().load().history().empty());
+    }
+
+    // The export's file: a typed absolute path as typed (never joined to the folder again), a
+    // name inside the folder, the extension once whatever its case.
+    void savePathFromTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("name") << "jobs" << "csv" << "/home/u/Documents/jobs.csv";
+        QTest::newRow("name with extension") << "jobs.csv" << "csv" << "/home/u/Documents/jobs.csv";
+        QTest::newRow("extension in capitals") << "JOBS.CSV" << "csv" << "/home/u/Documents/JOBS.CSV";
+        QTest::newRow("other extension") << "jobs.csv" << "pdf" << "/home/u/Documents/jobs.csv.pdf";
+        QTest::newRow("spaces around") << "  jobs  " << "csv" << "/home/u/Documents/jobs.csv";
+        QTest::newRow("subfolder") << "2026/jobs" << "pdf" << "/home/u/Documents/2026/jobs.pdf";
+        QTest::newRow("absolute") << "/srv/exports/a.csv" << "csv" << "/srv/exports/a.csv";
+        QTest::newRow("absolute without extension") << "/srv/exports/a" << "csv" << "/srv/exports/a.csv";
+        QTest::newRow("file URL") << "file:///srv/exports/a.pdf" << "pdf" << "/srv/exports/a.pdf";
+        QTest::newRow("dot segments") << "../a" << "csv" << "/home/u/a.csv";
+    }
+    void savePathFromTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, suffix);
+        QFETCH(QString, path);
+        QCOMPARE(plotwright::ui::SaveLocation::resolvePath(
+                     QUrl::fromLocalFile(QStringLiteral("/home/u/Documents")), typed, suffix),
+                 path);
+    }
+
+    void datedDefaultName() {
+        QCOMPARE(plotwright::ui::SaveLocation::defaultName(QStringLiteral("plotwright-saved-calculations"),
+                                                           QDate(2026, 12, 8), QStringLiteral("csv")),
+                 QStringLiteral("plotwright-saved-calculations-2026-12-08.csv"));
     }
 
     void withoutControllerIsEmpty() {

@@ -1,7 +1,9 @@
 // Qt Quick Test entry: the module from the build's qml folder, the Material style, and a
 // throw-away data folder per test that the QML tests can reset or damage through `testData`.
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -14,6 +16,8 @@ class TestData : public QObject {
     Q_OBJECT
 
 public:
+    ~TestData() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
     // A new, empty application-support folder for the next controller.
     Q_INVOKABLE void freshFolder() {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -126,13 +130,53 @@ public:
         return QString::fromUtf8(tool.readAllStandardOutput());
     }
 
+    // A fresh home with a Documents folder, which the save dialogs open in; returns that folder.
+    Q_INVOKABLE QString freshHome() {
+        home_ = std::make_unique<QTemporaryDir>();
+        const QString documents = home_->filePath(QStringLiteral("Documents"));
+        QDir().mkpath(documents);
+        QDir().mkpath(home_->filePath(QStringLiteral("other")));
+        qputenv("HOME", home_->path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home_->filePath(QStringLiteral(".config")).toLocal8Bit());
+        return QDir::cleanPath(documents);
+    }
+
+    // What the program asked the desktop to open (QDesktopServices::openUrl), newest last.
+    Q_INVOKABLE QStringList openedUrls() const { return openedUrls_; }
+    Q_INVOKABLE void catchOpenedUrls() {
+        openedUrls_.clear();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "urlOpened");
+    }
+
+    Q_INVOKABLE bool fileExists(const QString& path) const { return QFile::exists(path); }
+
     Q_INVOKABLE QString dataFolder() const {
         return QDir::cleanPath(folder_->filePath("plotwright/plotwright"));
     }
 
+public slots:
+    void urlOpened(const QUrl& url) { openedUrls_.append(url.toString()); }
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QTemporaryDir> home_;
+    QStringList openedUrls_;
 };
+
+// Qt's QML modules as an import folder of links, without the module at `hidden` (a path such as
+// "Qt/labs/folderlistmodel"): a machine where that module's package is not installed.
+static void linkAllBut(const QString& from, const QString& to, const QStringList& hidden) {
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == hidden.first()) {
+            if (hidden.size() > 1) {
+                linkAllBut(entry.filePath(), to + QLatin1Char('/') + entry.fileName(), hidden.mid(1));
+            }
+            continue;
+        }
+        QFile::link(entry.filePath(), to + QLatin1Char('/') + entry.fileName());
+    }
+}
 
 class Setup : public QObject {
     Q_OBJECT
@@ -143,12 +187,20 @@ public slots:
         data_.freshFolder();
     }
     void qmlEngineAvailable(QQmlEngine* engine) {
+        const QString hidden = qEnvironmentVariable("PLOTWRIGHT_TEST_HIDE_QML_MODULE");
+        if (!hidden.isEmpty()) {
+            const QString farm = qtModules_.filePath(QStringLiteral("qml"));
+            linkAllBut(QLibraryInfo::path(QLibraryInfo::QmlImportsPath), farm,
+                       hidden.split(QLatin1Char('/')));
+            engine->setImportPathList({QStringLiteral("qrc:/qt-project.org/imports"), farm});
+        }
         engine->addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("testData"), &data_);
     }
 
 private:
     TestData data_;
+    QTemporaryDir qtModules_;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(plotwright_quick, Setup)

@@ -141,7 +141,7 @@ TestCase {
         // "Export PDF": the same card as a one-block report.
         compare(findChild(page, "exportResultButton").Accessible.name, "Export PDF");
         const pdf = testData.tempFile("result.pdf");
-        compare(vm.exportResultPdf("file://" + pdf, 2), "Result exported.");
+        compare(vm.exportResultPdf("file://" + pdf, 2), "Result exported to result.pdf.");
         const text = testData.pdfText(pdf);
         for (const expected of ["Landscape Design", vm.resultTitle, vm.resultText, vm.formula, "Rise: 2.5 ft",
                                 "Horizontal run: 20 ft", vm.steps[0], "Page 1 of 1"])

@@ -162,7 +162,7 @@ TestCase {
         const page = pageWith(12);
         const vm = page.viewModel;
         const all = testData.tempFile("all.csv");
-        compare(vm.exportShown("file://" + all, 0), "Exported 12 calculations.");
+        compare(vm.exportShown("file://" + all, 0), "Exported 12 calculations to all.csv.");
         const cli = testData.cliHistoryCsv();
         verify(cli.startsWith("id,when,section,calculator,inputs,result,formula,steps\r\n"));
         compare(testData.fileBytes(all), cli);
@@ -170,13 +170,13 @@ TestCase {
         typeSearch(page, "calc 3");
         compare(vm.count, 2);
         const some = testData.tempFile("some.csv");
-        compare(vm.exportShown("file://" + some, 0), "Exported 2 calculations.");
+        compare(vm.exportShown("file://" + some, 0), "Exported 2 calculations to some.csv.");
         const lines = cli.split("\r\n");
         compare(testData.fileBytes(some), [lines[0], lines[4], lines[11], ""].join("\r\n"));
 
         for (const [format, size] of [[1, "A4"], [2, "Letter"]]) {
             const pdf = testData.tempFile(size + ".pdf");
-            compare(vm.exportShown("file://" + pdf, format), "Exported 2 calculations.");
+            compare(vm.exportShown("file://" + pdf, format), "Exported 2 calculations to " + size + ".pdf.");
             const text = testData.pdfText(pdf);
             for (const expected of ["Saved calculations", "Fertilizer & Nutrients • Calc 3", "Basic Calculator • Calc 3",
                                     "R3", "R10", "Length: 10 ft", "f3", "s10", "Recorded inputs", "Formula",

@@ -26,6 +26,8 @@ set(component_qml_files
     qml/components/OutlinedCard.qml
     qml/components/OutlinedTextField.qml
     qml/components/PlainTooltip.qml
+    qml/components/QuickFileDialog.qml
+    qml/components/SaveDialog.qml
     qml/components/ScrollingPage.qml
     qml/components/SelectableText.qml
     qml/components/ShortcutsSheet.qml

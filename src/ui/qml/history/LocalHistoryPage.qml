@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import Plotwright
 
 // The saved calculations page, opened over the home and handed the controller directly. Lists the
@@ -385,17 +384,29 @@ Rectangle {
     }
 
     // The entries shown, as CSV or a printable report; the file type chosen picks the format.
-    FileDialog {
+    SaveDialog {
         id: exportDialog
         objectName: "exportDialog"
         title: "Export saved calculations"
-        fileMode: FileDialog.SaveFile
-        defaultSuffix: selectedNameFilter.index === 0 ? "csv" : "pdf"
+        stem: "plotwright-saved-calculations"
         nameFilters: ["CSV file (*.csv)", "PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
-        onAccepted: noticeBar.show(vm.exportShown(selectedFile, selectedNameFilter.index))
+        suffixes: ["csv", "pdf", "pdf"]
+        onChosen: (fileUrl, path, filterIndex) => {
+            const message = vm.exportShown(fileUrl, filterIndex);
+            noticeBar.folderOf = message.startsWith("Export failed") ? "" : path;
+            noticeBar.show(message);
+        }
+        onFailed: message => {
+            noticeBar.folderOf = "";
+            noticeBar.show(message);
+        }
     }
     Snackbar {
         id: noticeBar
         objectName: "noticeSnackbar"
+        // The file just written, whose folder "Open folder" shows.
+        property string folderOf
+        actionText: folderOf.length > 0 ? "Open folder" : ""
+        onActionTriggered: exportDialog.openFolder(folderOf)
     }
 }

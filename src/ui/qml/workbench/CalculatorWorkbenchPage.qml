@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import Plotwright
 
 // The calculator workbench of one catalog section; all logic is in CalculatorWorkbenchViewModel.
@@ -302,13 +301,29 @@ Item {
         objectName: "workbenchSnackbar"
     }
 
-    FileDialog {
+    SaveDialog {
         id: resultExportDialog
         objectName: "resultExportDialog"
         title: "Export result as PDF"
-        fileMode: FileDialog.SaveFile
-        defaultSuffix: "pdf"
+        stem: "plotwright-result"
         nameFilters: ["PDF report, A4 (*.pdf)", "PDF report, Letter (*.pdf)"]
-        onAccepted: snackbar.show(vm.exportResultPdf(selectedFile, selectedNameFilter.index + 1))
+        suffixes: ["pdf", "pdf"]
+        onChosen: (fileUrl, path, filterIndex) => {
+            const message = vm.exportResultPdf(fileUrl, filterIndex + 1);
+            exportedBar.folderOf = message.startsWith("Export failed") ? "" : path;
+            exportedBar.show(message);
+        }
+        onFailed: message => {
+            exportedBar.folderOf = "";
+            exportedBar.show(message);
+        }
+    }
+    // The export's outcome; "Open folder" shows where the file went.
+    Snackbar {
+        id: exportedBar
+        objectName: "exportSnackbar"
+        property string folderOf
+        actionText: folderOf.length > 0 ? "Open folder" : ""
+        onActionTriggered: resultExportDialog.openFolder(folderOf)
     }
 }

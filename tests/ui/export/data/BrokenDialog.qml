@@ -1,0 +1,4 @@
+import QtQuick
+import No.Such.Module
+
+Item {}
