@@ -139,14 +139,14 @@ TEST(MaterialEstimate, WholePackages) {
     struct Exact {
         double length, width, depth, packageVolume, packages;
     } exact[] = {
-        {12, 6, 3, 2, 9}, {6, 6, 2, 3, 2},   {12, 6, 3, 1.5, 12}, {20, 10, 3, 2, 25},
-        {12, 6, 3, 3, 6}, {10, 10, 3, 0.5, 50}, {7, 3, 4, 1, 7},  {12, 6, 3, 2.5, 8},
+        {12, 6, 3, 2, 9}, {6, 6, 2, 3, 2},      {12, 6, 3, 1.5, 12}, {20, 10, 3, 2, 25},
+        {12, 6, 3, 3, 6}, {10, 10, 3, 0.5, 50}, {7, 3, 4, 1, 7},     {12, 6, 3, 2.5, 8},
     };
     for (const auto& c : exact) {
         const auto estimate = M::fromRectangle(ft(c.length), ft(c.width), in(c.depth));
-        EXPECT_EQ(M::packageCount(estimate, PackageFigures{{}, c.packageVolume, {}, {}}, false)
-                      .packages,
-                  c.packages)
+        EXPECT_EQ(
+            M::packageCount(estimate, PackageFigures{{}, c.packageVolume, {}, {}}, false).packages,
+            c.packages)
             << c.length << " x " << c.width << " ft at " << c.depth << " in, " << c.packageVolume
             << " ft³ packages";
     }
@@ -188,11 +188,11 @@ TEST(MaterialEstimate, WholePackagesRoundUpBeyondNoiseOnly) {
         {2.9999999, 3},
         {9.000000000000002, 9},
         {8.999999999999998, 9},
-        {3.00000001, 4},     // a part of a package beyond the noise
-        {3.000000001, 3},    // within a relative 1e-9
+        {3.00000001, 4},   // a part of a package beyond the noise
+        {3.000000001, 3},  // within a relative 1e-9
         {0, 0},
         {-0.0, 0},
-        {1e-12, 1},          // a speck of material still takes a package
+        {1e-12, 1},  // a speck of material still takes a package
         {0.5, 1},
         {1e6 + 0.5, 1e6 + 1},
         {9007199254740991.0, 9007199254740991.0},
