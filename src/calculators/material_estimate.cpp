@@ -69,6 +69,17 @@ MaterialEstimate estimate(const std::optional<Quantity>& area, const std::option
 
 }  // namespace
 
+double wholePackages(double quotient) {
+    // Conversions through SI units leave a few units in the last place; a relative 1e-9 covers
+    // them many times over.
+    constexpr double noise = 1e-9;
+    const double nearest = std::round(quotient);
+    if (std::abs(quotient - nearest) <= noise * std::abs(nearest)) {
+        return nearest + 0.0;  // + 0.0: no "-0" from a zero bed
+    }
+    return std::ceil(quotient) + 0.0;
+}
+
 std::string materialKindName(MaterialKind kind) {
     return kindInfo[static_cast<std::size_t>(kind)].name;
 }
@@ -154,7 +165,7 @@ PackageCount packageCount(const MaterialEstimate& estimate,
     if (!std::isfinite(quotient) || quotient > maxPackages) {
         throw ArgumentError("Package quantity is too large.");
     }
-    const double packages = std::ceil(quotient) + 0.0;  // + 0.0: no "-0" from a zero bed
+    const double packages = wholePackages(quotient);
     const std::string weight =
         preset->packageWeight ? core::fixedText(packages * *preset->packageWeight, 1) : "unknown";
     const std::string cost =

@@ -51,6 +51,12 @@ inline constexpr std::string_view packageCountNote =
     "Whole packages rounded up. Coverage assumes the package specification matches the intended "
     "application depth. Excludes waste, taxes and delivery.";
 
+// The whole packages that hold `quotient` packages' worth (required amount over package size):
+// rounded up, except that a quotient within floating-point noise of a whole number (relative
+// 1e-9) is that number. An exact division such as 18 ft³ in 2 ft³ packages comes back through SI
+// units as 9.000000000000002 and must still give 9. Every package count goes through this.
+double wholePackages(double quotient);
+
 namespace MaterialEstimateCalculators {
 
 MaterialEstimate fromRectangle(const core::Quantity& length, const core::Quantity& width,

@@ -69,6 +69,12 @@ void IrrigationComponentEditor::chooseKind(int index) {
 }
 
 bool IrrigationComponentEditor::save() {
+    // The controller drops changes while storage is not ready; the dialog must say so rather
+    // than close as if the component were kept.
+    if (controller() == nullptr || !controller()->ready()) {
+        setError(QString::fromUtf8(storageNotReadyMessage));
+        return false;
+    }
     storage::IrrigationPreset preset;
     preset.name = name_.trimmed().toStdString();
     preset.kind = kind_.toStdString();
@@ -82,9 +88,7 @@ bool IrrigationComponentEditor::save() {
     const auto failure = guarded("Saving an irrigation component", [&] {
         preset.validate();
         const std::string key = key_.isEmpty() ? std::to_string(clock_()) : key_.toStdString();
-        if (controller() != nullptr) {
-            controller()->controller().setIrrigationPreset(key, preset);
-        }
+        controller()->controller().setIrrigationPreset(key, preset);
     });
     setError(failure ? failure->message : QString());
     return !failure;

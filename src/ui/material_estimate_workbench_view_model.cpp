@@ -144,6 +144,7 @@ void MaterialEstimateWorkbenchViewModel::setWholePackages(bool on) {
         wholePackages_ = on;
         emit packagesChanged();
         clearShown();
+        recheckError();
     }
 }
 
@@ -152,6 +153,7 @@ void MaterialEstimateWorkbenchViewModel::setUseCoverage(bool on) {
         useCoverage_ = on;
         emit packagesChanged();
         clearShown();
+        recheckError();
     }
 }
 
@@ -333,12 +335,11 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
     return shown;
 }
 
-void MaterialEstimateWorkbenchViewModel::calculate() {
-    storage::RecordedCalculation record;
-    std::optional<Shown> next;
-    auto failure = guarded("Estimating material", [&] {
+std::optional<ScreenError> MaterialEstimateWorkbenchViewModel::tryEstimate(
+    storage::RecordedCalculation& record, std::optional<Shown>& shown) const {
+    return guarded("Estimating material", [&] {
         try {
-            next = estimate(record);
+            shown = estimate(record);
         } catch (const ArgumentError& error) {
             if (error.message().empty()) {
                 throw ArgumentError("Invalid inputs");
@@ -346,10 +347,29 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
             throw;
         }
     });
-    if (failure) {
+}
+
+void MaterialEstimateWorkbenchViewModel::recheckError() {
+    if (!error_ || !errorFromEstimate_) {
+        return;
+    }
+    storage::RecordedCalculation unused;
+    std::optional<Shown> unshown;
+    if (const auto failure = tryEstimate(unused, unshown)) {
+        setError(failure->message, failure->field, true);
+    } else {
+        setError(std::nullopt);
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::calculate() {
+    storage::RecordedCalculation record;
+    std::optional<Shown> next;
+    if (const auto failure = tryEstimate(record, next)) {
         shown_.reset();
         error_ = failure->message;
         errorField_ = failure->field;
+        errorFromEstimate_ = true;
         emit outcomeChanged();
         return;
     }
@@ -365,7 +385,7 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
 
 void MaterialEstimateWorkbenchViewModel::savePreset() {
     if (!ready()) {
-        setError(QStringLiteral("Local storage is not available."));
+        setError(QString::fromUtf8(storageNotReadyMessage));
         return;
     }
     const std::string name = label();
@@ -483,6 +503,7 @@ void MaterialEstimateWorkbenchViewModel::chooseMaterial(int position) {
     }
     clearShown();
     applyPreset();
+    recheckError();
 }
 
 void MaterialEstimateWorkbenchViewModel::chooseMode(int position) {
@@ -495,6 +516,7 @@ void MaterialEstimateWorkbenchViewModel::chooseMode(int position) {
         emit modeChanged();
     }
     clearShown();
+    recheckError();
 }
 
 void MaterialEstimateWorkbenchViewModel::applyPreset() {
@@ -537,6 +559,7 @@ void MaterialEstimateWorkbenchViewModel::refresh(bool force) {
     }
     applyPreset();
     clearShown();
+    recheckError();
 }
 
 void MaterialEstimateWorkbenchViewModel::clearShown() {
@@ -546,7 +569,9 @@ void MaterialEstimateWorkbenchViewModel::clearShown() {
     }
 }
 
-void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error, QString field) {
+void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error, QString field,
+                                                  bool fromEstimate) {
+    errorFromEstimate_ = error && fromEstimate;
     if (error_ != error || errorField_ != field) {
         error_ = std::move(error);
         errorField_ = std::move(field);

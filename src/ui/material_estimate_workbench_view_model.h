@@ -15,6 +15,7 @@
 #include "ui/dedicated_screen.h"
 #include "ui/form_fields_model.h"
 #include "ui/local_data_model.h"
+#include "ui/screen_errors.h"
 
 namespace plotwright::ui {
 
@@ -130,12 +131,19 @@ private:
     std::optional<double> readOptional(const char* key, const char* name) const;
     double readRequired(const char* key, const char* name) const;
     Shown estimate(storage::RecordedCalculation& record) const;
+    // estimate() behind the screens' error boundary; nothing is recorded or shown.
+    std::optional<ScreenError> tryEstimate(storage::RecordedCalculation& record,
+                                           std::optional<Shown>& shown) const;
+    // An estimate's error shown for inputs that have since changed outside the fields (the
+    // preset it names, the material, a switch, the method) is worked out again, so a message
+    // that no longer holds goes and one that still holds stays.
+    void recheckError();
     // The refresh after the shared data changed; `force` refills even when the stored preset
     // looks the same (it was just stored anew).
     void refresh(bool force);
     void applyPreset();
     void clearShown();
-    void setError(std::optional<QString> error, QString field = {});
+    void setError(std::optional<QString> error, QString field = {}, bool fromEstimate = false);
 
     storage::MaterialNames names_;
     MeasureMode mode_ = MeasureMode::rectangle;
@@ -147,6 +155,7 @@ private:
     std::optional<Shown> shown_;
     std::optional<QString> error_;
     QString errorField_;
+    bool errorFromEstimate_ = false;  // not a refused save
     FormFieldsModel fields_;
     bool fillingFields_ = false;
 };

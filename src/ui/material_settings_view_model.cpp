@@ -83,7 +83,7 @@ QStringList MaterialSettingsViewModel::valueTexts(const QString& key) const {
 QString MaterialSettingsViewModel::save(const QString& key, const QString& name,
                                         const QStringList& texts) {
     if (!ready()) {
-        return QStringLiteral("Local storage is not available.");
+        return QString::fromUtf8(storageNotReadyMessage);
     }
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
@@ -128,7 +128,7 @@ QString MaterialSettingsViewModel::save(const QString& key, const QString& name,
 
 QString MaterialSettingsViewModel::remove(const QString& key) {
     if (!ready()) {
-        return QStringLiteral("Local storage is not available.");
+        return QString::fromUtf8(storageNotReadyMessage);
     }
     if (builtIn(key)) {
         return {};  // built-in materials always exist

@@ -17,6 +17,10 @@ Q_DECLARE_LOGGING_CATEGORY(screensLog)
 inline constexpr const char* unexpectedFailureMessage =
     "Something went wrong. The details are in the program's log.";
 
+// A change asked for while local storage is not ready (loading, or unavailable): the controller
+// would drop it, so the screen says this instead.
+inline constexpr const char* storageNotReadyMessage = "Local storage is not available.";
+
 // A failure a screen shows: the message, and the input key it names when there is one.
 struct ScreenError {
     QString message;

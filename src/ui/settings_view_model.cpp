@@ -108,7 +108,7 @@ void SettingsViewModel::setCalculatorVisible(const QString& calculatorId, bool v
 template <class Change>
 QString SettingsViewModel::changePresets(const char* context, Change&& change) {
     if (!ready()) {
-        return QStringLiteral("Local storage is not ready.");
+        return QString::fromUtf8(storageNotReadyMessage);
     }
     const auto failure = guarded(context, [&] { change(controller()->controller()); });
     return failure ? failure->message : QString();

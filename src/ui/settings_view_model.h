@@ -73,8 +73,8 @@ protected:
 
 private:
     void updateVisibility();
-    // Runs a preset change; the failure's message, or "Local storage is not ready." before loading
-    // has ended.
+    // Runs a preset change; the failure's message, or storageNotReadyMessage while storage is not
+    // ready.
     template <class Change>
     QString changePresets(const char* context, Change&& change);
 

@@ -1,5 +1,6 @@
 #include "calculators/material_estimate.h"
 
+#include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,24 @@ TEST(MaterialEstimate, WholePackages) {
     EXPECT_EQ(M::packageCount(area300, PackageFigures{{}, {}, 100, {}}, true).packages, 3);
     auto area300plus = M::fromArea(sqft(300.00001), in(3));
     EXPECT_EQ(M::packageCount(area300plus, PackageFigures{{}, {}, 100, {}}, true).packages, 4);
+
+    // Beds whose volume divides exactly by the package volume, though the volume comes back
+    // from SI units a few units in the last place off (12 × 6 ft × 3 in is 18.000000000000004
+    // ft³).
+    struct Exact {
+        double length, width, depth, packageVolume, packages;
+    } exact[] = {
+        {12, 6, 3, 2, 9}, {6, 6, 2, 3, 2},      {12, 6, 3, 1.5, 12}, {20, 10, 3, 2, 25},
+        {12, 6, 3, 3, 6}, {10, 10, 3, 0.5, 50}, {7, 3, 4, 1, 7},     {12, 6, 3, 2.5, 8},
+    };
+    for (const auto& c : exact) {
+        const auto estimate = M::fromRectangle(ft(c.length), ft(c.width), in(c.depth));
+        EXPECT_EQ(
+            M::packageCount(estimate, PackageFigures{{}, c.packageVolume, {}, {}}, false).packages,
+            c.packages)
+            << c.length << " x " << c.width << " ft at " << c.depth << " in, " << c.packageVolume
+            << " ft³ packages";
+    }
     EXPECT_EQ(M::packageCount(M::fromArea(sqft(0), in(3)), priced, true).summary,
               "Packages: 0; weight: 0.0 lb; cost: 0.00 USD");
 
@@ -158,6 +177,31 @@ TEST(MaterialEstimate, WholePackages) {
                               PackageFigures{{}, {}, 1, {}}, true)
                   .packages,
               9007199254740991.0);
+}
+
+TEST(MaterialEstimate, WholePackagesRoundUpBeyondNoiseOnly) {
+    struct Case {
+        double quotient, packages;
+    } cases[] = {
+        {3, 3},
+        {3.0000001, 4},
+        {2.9999999, 3},
+        {9.000000000000002, 9},
+        {8.999999999999998, 9},
+        {3.00000001, 4},   // a part of a package beyond the noise
+        {3.000000001, 3},  // within a relative 1e-9
+        {0, 0},
+        {-0.0, 0},
+        {1e-12, 1},  // a speck of material still takes a package
+        {0.5, 1},
+        {1e6 + 0.5, 1e6 + 1},
+        {9007199254740991.0, 9007199254740991.0},
+    };
+    for (const auto& c : cases) {
+        const double packages = wholePackages(c.quotient);
+        EXPECT_EQ(packages, c.packages) << c.quotient;
+        EXPECT_FALSE(std::signbit(packages)) << c.quotient;
+    }
 }
 
 }  // namespace

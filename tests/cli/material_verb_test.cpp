@@ -81,5 +81,30 @@ TEST_F(MaterialVerbWithStoredPreset, MissingMaterialOrPackageSize) {
               cli::exitUsage);
 }
 
+// A bed whose volume divides exactly by the package volume needs exactly that many packages, from
+// the stored preset or the command line alike.
+TEST_F(MaterialVerbWithStoredPreset, ExactDivisionsNeedNoExtraPackage) {
+    saveRedLava();  // 2 ft³ packages
+    struct Case {
+        std::vector<std::string> args;
+        const char* summary;
+    } cases[] = {
+        {{"--rectangle", "12", "6", "3", "--material", "custom:Red lava", "--whole-packages"},
+         "Packages: 9; weight: 360.0 lb; cost: 58.50 USD\n"},
+        {{"--rectangle", "12", "6", "3", "--package-volume", "2"},
+         "Packages: 9; weight: unknown lb; cost: unknown USD\n"},
+        {{"--rectangle", "6", "6", "2", "--package-volume", "3"}, "Packages: 2;"},
+        {{"--rectangle", "12", "6", "3", "--package-volume", "1.5"}, "Packages: 12;"},
+        {{"--rectangle", "12", "6", "3", "--package-volume", "2.5"}, "Packages: 8;"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(c.summary), std::string::npos) << r.out;
+    }
+    auto json = run({"--rectangle", "12", "6", "3", "--package-volume", "2", "--json"});
+    EXPECT_NE(json.out.find("\"packages\":9,"), std::string::npos) << json.out;
+}
+
 }  // namespace
 }  // namespace plotwright::storage

@@ -490,6 +490,43 @@ private slots:
         QCOMPARE(now, 1002LL);
     }
 
+    // The controller keeps nothing while storage is not ready: the dialog says so and stays
+    // open, for a new component and for an edit alike.
+    void componentDialogNeedsStorage() {
+        const QString message("Local storage is not available.");
+        ControllerHarness harness;  // still loading
+        IrrigationComponentEditor editor;
+        editor.setController(harness.model.get());
+        editor.setClock([] { return 1000LL; });
+        editor.edit(QString());
+        editor.setName("Tee");
+        editor.setDiameterText("1");
+        editor.setKText("0.9");
+        QVERIFY(!editor.save());
+        QCOMPARE(editor.errorText(), message);
+        harness.load();
+        QVERIFY(harness.model->data().irrigationPresets().empty());
+        QVERIFY(editor.save());
+        QCOMPARE(editor.errorText(), QString());
+
+        editor.edit("1000");
+        editor.setKText("2");
+        harness.loseStorage();
+        QVERIFY(!harness.model->ready());
+        QVERIFY(!editor.save());
+        QCOMPARE(editor.errorText(), message);
+        QCOMPARE(harness.model->data().irrigationPresets().find("1000")->k,
+                 std::optional<double>(0.9));
+
+        IrrigationComponentEditor outsideAnyScope;
+        outsideAnyScope.edit(QString());
+        outsideAnyScope.setName("Tee");
+        outsideAnyScope.setDiameterText("1");
+        outsideAnyScope.setKText("0.9");
+        QVERIFY(!outsideAnyScope.save());
+        QCOMPARE(outsideAnyScope.errorText(), message);
+    }
+
     void componentRowsAndDefaultClock() {
         ControllerHarness harness;
         harness.load();

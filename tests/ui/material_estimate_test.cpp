@@ -419,6 +419,66 @@ private slots:
         QCOMPARE(screen.vm.fieldText("price"), QString("52.0"));
     }
 
+    // An estimate's error is worked out again when what it depends on changes outside the
+    // fields: the preset it names, the material, the package switches, the method. A message
+    // that no longer holds goes; one that still holds stays; nothing is recorded meanwhile.
+    void estimateErrorFollowsItsPreset() {
+        MaterialPreset rock = packagesOf(4, {});
+        Screen screen(Presets().with("rock", rock));
+        screen.vm.setWholePackages(true);
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package volume in Settings."));
+
+        // Another material's preset changes nothing.
+        screen.store("soil", packagesOf(1, {}));
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package volume in Settings."));
+        // A preset for gravel still without a package volume: the message still holds.
+        screen.store("gravel", packagesOf({}, 10));
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package volume in Settings."));
+        // Its package volume set in the settings: the message goes, and no card appears until
+        // the user estimates again.
+        screen.store("gravel", packagesOf(2, 10));
+        QCOMPARE(screen.vm.errorText(), QString());
+        QVERIFY(!screen.vm.hasEstimate());
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.figureLines().front(),
+                 QString("Packages: 25; weight: unknown lb; cost: unknown USD"));
+
+        // The other triggers: the coverage switch, the material, the method, package mode off.
+        screen.store("gravel", std::nullopt);
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package volume in Settings."));
+        screen.vm.setUseCoverage(true);
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package coverage in Settings."));
+        screen.vm.setUseCoverage(false);
+        screen.vm.chooseMaterial(0);  // rock has 4 ft³ packages
+        QCOMPARE(screen.vm.errorText(), QString());
+        screen.vm.setUseCoverage(true);
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package coverage in Settings."));
+        screen.vm.chooseMode(static_cast<int>(Mode::volume));
+        QCOMPARE(screen.vm.errorText(), QString("Set positive package coverage in Settings."));
+        screen.vm.setWholePackages(false);
+        QCOMPARE(screen.vm.errorText(), QString());
+
+        // An error of the fields stays while it holds.
+        screen.type("volume", "two");
+        screen.vm.calculate();
+        screen.vm.setWholePackages(true);
+        QCOMPARE(screen.vm.errorText(), QString("Enter a valid number for volume."));
+        QCOMPARE(screen.vm.errorField(), QString("volume"));
+        screen.store("rock", packagesOf(8, {}));
+        QCOMPARE(screen.vm.errorText(), QString("Enter a valid number for volume."));
+        // A refused save is not an estimate's error: it stays until the user edits.
+        screen.type("volume", "2");
+        screen.type("price", "-1");
+        screen.vm.savePreset();
+        QCOMPARE(screen.vm.errorText(), QString("Preset amounts must be finite and nonnegative."));
+        screen.vm.setWholePackages(false);
+        QCOMPARE(screen.vm.errorText(), QString("Preset amounts must be finite and nonnegative."));
+        QCOMPARE(screen.data().history().size(), std::size_t{1});
+    }
+
     void presetsArriveWhenLoadingEnds() {
         MaterialPreset gravel;
         gravel.pricePerCubicYard = 45;

@@ -173,6 +173,20 @@ private slots:
         QVERIFY(harness.model->data().materialPresets().empty());
     }
 
+    // Storage lost after loading: an edit, a rename and a delete each say so and change nothing.
+    void nothingChangesWhileStorageIsUnavailable() {
+        const QString message("Local storage is not available.");
+        Panel panel;
+        QCOMPARE(panel.vm.save("", "Red lava", {"30", "", "", "", "", ""}), QString());
+        panel.harness.loseStorage();
+        QVERIFY(!panel.vm.ready());
+        QCOMPARE(panel.vm.save("custom:Red lava", "Red lava", {"35", "", "", "", "", ""}), message);
+        QCOMPARE(panel.vm.save("custom:Red lava", "Basalt", noValues), message);
+        QCOMPARE(panel.vm.remove("custom:Red lava"), message);
+        QCOMPARE(panel.storedKeys(), std::vector<std::string>{"custom:Red lava"});
+        QCOMPARE(panel.stored("custom:Red lava")->pricePerCubicYard, std::optional<double>(30));
+    }
+
     void estimateScreenFollowsTheDatabase() {
         Panel panel;
         MaterialEstimateWorkbenchViewModel screen;

@@ -62,6 +62,13 @@ public:
     Q_INVOKABLE void blockSaves() { QDir().mkpath(dataFolder() + "/state_v1.tmp/held"); }
     Q_INVOKABLE void unblockSaves() { QDir(dataFolder() + "/state_v1.tmp").removeRecursively(); }
 
+    // Storage lost while the program runs: the main file cannot be read and there is no backup,
+    // so the next load (Retry) fails.
+    Q_INVOKABLE void damageEveryFile() {
+        QFile::remove(dataFolder() + "/state_v1.backup.json");
+        damageMainFile();
+    }
+
     Q_INVOKABLE bool mainFileExists() const {
         return QFile::exists(dataFolder() + "/state_v1.json");
     }

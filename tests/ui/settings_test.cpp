@@ -231,13 +231,20 @@ private slots:
     }
 
     void presetChangesWaitForStorage() {
+        const QString message("Local storage is not available.");
+        const QVariantMap tee{{"name", "Tee"}, {"kind", "joint"}, {"diameter", 1.0}, {"k", 0.9}};
         ControllerHarness harness;
         SettingsViewModel page;
         page.setController(harness.model.get());
-        QCOMPARE(page.saveIrrigationPreset(
-                     "1", {{"name", "Tee"}, {"kind", "joint"}, {"diameter", 1.0}, {"k", 0.9}}),
-                 QString("Local storage is not ready."));
+        QCOMPARE(page.saveIrrigationPreset("1", tee), message);
+        QCOMPARE(page.deleteIrrigationPreset("1"), message);
         QCOMPARE(harness.executor.pendingWork(), std::size_t{0});
+
+        harness.load();
+        QCOMPARE(page.saveIrrigationPreset("1", tee), QString());
+        harness.loseStorage();
+        QCOMPARE(page.deleteIrrigationPreset("1"), message);
+        QCOMPARE(page.irrigationComponents()->rowCount(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,17 @@ struct ControllerHarness {
 
     void load() {
         model->initialize();
+        executor.runAll();
+    }
+
+    // Storage that was ready becomes unavailable: the document can no longer be read (and has
+    // no backup), and the user's Retry fails.
+    void loseStorage() {
+        executor.runAll();  // saves still queued would write the document back
+        const std::filesystem::path path = folder.path().toStdString();
+        std::filesystem::remove(path / storage::backupFileName);
+        std::ofstream(path / storage::activeFileName) << "{ \"history\": [";
+        model->retry();
         executor.runAll();
     }
 };

@@ -185,6 +185,89 @@ TestCase {
         compare(field("price").text, "52.0");
     }
 
+    // Adding or renaming a material changes the list but not the chosen Gravel: the drop-down
+    // must still read Gravel.
+    function test_dropDownKeepsItsMaterialWhenTheListChanges() {
+        const materials = findChild(screen, "materialDropDown");
+        compare(materials.displayText, "Gravel");
+        const section = database();
+        let dialog = openDialog(section, findChild(section, "addMaterialButton"));
+        type(findChild(dialog, "materialNameField"), "Red lava");
+        saveDialog(section, dialog);
+        home.selectedIndex = 1;
+        compare(materials.count, 9);
+        compare(materials.displayText, "Gravel");
+        estimate();
+        compare(line("estimateTitle"), "Gravel estimate");
+
+        database();
+        dialog = openDialog(section, findChild(section, "materialRow-custom:Red lava"));
+        type(findChild(dialog, "materialNameField"), "Basalt");
+        saveDialog(section, dialog);
+        home.selectedIndex = 1;
+        compare(materials.model[8], "Basalt");
+        compare(materials.displayText, "Gravel");
+        // The user's own choice still shows.
+        choose(materials, 3);
+        compare(materials.displayText, "Compost");
+    }
+
+    // The package error names the material's preset: once its package volume is set in the
+    // settings, the message goes.
+    function test_packageErrorGoesOnceTheSizeIsSet() {
+        mouseClick(findChild(screen, "wholePackagesSwitch"));
+        estimate();
+        compare(line("materialError"), "Set positive package volume in Settings.");
+        const section = database();
+        const dialog = openDialog(section, findChild(section, "materialRow-gravel"));
+        type(dialog.valueField(3), "2");
+        saveDialog(section, dialog);
+        home.selectedIndex = 1;
+        verify(!findChild(screen, "materialError").visible);
+        compare(line("materialError"), "");
+        estimate();
+        compare(line("estimateFigure-0"), "Packages: 25; weight: unknown lb; cost: unknown USD");
+    }
+
+    // Storage lost while the delete question or the edit dialog is open: each says so and stays
+    // open, and the material stays.
+    function test_storageLostWhileDeletingOrEditing() {
+        const section = database();
+        let dialog = openDialog(section, findChild(section, "addMaterialButton"));
+        type(findChild(dialog, "materialNameField"), "Red lava");
+        saveDialog(section, dialog);
+        const question = findChild(section, "deleteMaterialQuestion");
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50);
+        mouseClick(findChild(section, "deleteMaterial-custom:Red lava"));
+        tryCompare(question, "opened", true);
+        testData.damageEveryFile();
+        home.local.retry();
+        tryCompare(home.local, "ready", false);
+        mouseClick(findChild(question.footer, "dialogConfirm"));
+        verify(question.opened);
+        const deleteError = findChild(question.contentItem, "deleteMaterialError");
+        verify(deleteError.visible);
+        compare(deleteError.text, "Local storage is not available.");
+        mouseClick(findChild(question.footer, "dialogCancel"));
+        tryCompare(question, "visible", false);
+        verify(findChild(section, "materialRow-custom:Red lava"));
+
+        testData.storeDecimals(2);
+        home.local.retry();
+        tryCompare(home.local, "ready", true);
+        dialog = openDialog(section, findChild(section, "materialRow-gravel"));
+        type(dialog.valueField(0), "45");
+        testData.damageEveryFile();
+        home.local.retry();
+        tryCompare(home.local, "ready", false);
+        mouseClick(findChild(dialog.footer, "dialogConfirm"));
+        verify(dialog.opened);
+        compare(findChild(dialog, "materialDialogError").text, "Local storage is not available.");
+        mouseClick(findChild(dialog.footer, "dialogCancel"));
+        tryVerify(() => findChild(section, "materialEditDialog") === null);
+        compare(findChild(section, "materialRow-gravel").summary, "No defaults assigned");
+    }
+
     function test_customMaterialsFollowTheDatabase() {
         const section = database();
         let dialog = openDialog(section, findChild(section, "addMaterialButton"));

@@ -26,6 +26,7 @@ TestCase {
             property bool accepts: true
             property int value: 1
             property var choices: []
+            property var items: ["a", "b", "c", "d", "e"]
             width: 400
             height: 500
             FilledButton {
@@ -36,7 +37,7 @@ TestCase {
                 id: field
                 y: 60
                 label: "Letter"
-                model: ["a", "b", "c", "d", "e"]
+                model: parent.items
                 selectedIndex: parent.value
                 onChosen: index => {
                     parent.choices.push(index);
@@ -245,6 +246,36 @@ TestCase {
         host.value = 2;
         compare(field.currentIndex, 2);
         compare(field.displayText, "c");
+    }
+
+    // A new list (a material added or renamed elsewhere) leaves the view model's value as it
+    // was, so no change notification arrives: the field must show that value again by itself.
+    function test_dropDownShowsTheValueAfterTheListChanges() {
+        const host = createTemporaryObject(dropDownHost, testCase);
+        const field = host.field;
+        compare(field.displayText, "b");
+        host.items = ["a", "b", "c", "d", "e", "f"];
+        compare(field.count, 6);
+        compare(field.currentIndex, 1);
+        compare(field.displayText, "b");
+        host.items = ["a", "B", "c"];
+        compare(field.displayText, "B");
+        // Emptied and filled again.
+        host.items = [];
+        compare(field.displayText, "");
+        host.items = ["x", "y"];
+        compare(field.displayText, "y");
+        // Still bound, and the user's choices still work.
+        host.value = 0;
+        compare(field.displayText, "x");
+        field.forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Space);
+        tryCompare(field.popup, "opened", true);
+        keyClick(Qt.Key_Down);
+        keyClick(Qt.Key_Return);
+        tryCompare(field.popup, "visible", false);
+        compare(host.choices, [1]);
+        compare(field.displayText, "y");
     }
 
     function test_dropDownKeyboard() {

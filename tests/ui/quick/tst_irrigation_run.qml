@@ -299,6 +299,63 @@ TestCase {
         tryVerify(() => findChild(settings.panel, "irrigationComponent-0") === null);
     }
 
+    // Storage lost while a question or the dialog is open: each says so where the user acted
+    // and stays open, and nothing changes.
+    function test_storageLostWhileDeletingOrAdding() {
+        const home = loadedHome();
+        const settings = settingsPanel(home);
+        addComponent(settings, "Tee", "1", "0.9");
+        const row = findChild(settings.panel, "irrigationComponent-0");
+        const confirm = settings.panel.deleteDialog;
+        click(settings.scroller, findChild(row, "deleteComponent"));
+        tryCompare(confirm, "opened", true);
+        testData.damageEveryFile();
+        home.local.retry();
+        tryCompare(home.local, "ready", false);
+        mouseClick(findChild(confirm.footer, "deleteComponentConfirm"));
+        verify(confirm.opened);
+        const deleteError = findChild(confirm.contentItem, "deleteComponentError");
+        verify(deleteError.visible);
+        compare(deleteError.text, "Local storage is not available.");
+        mouseClick(findChild(confirm.footer, "deleteComponentCancel"));
+        tryCompare(confirm, "visible", false);
+        verify(findChild(settings.panel, "irrigationComponent-0"));
+
+        // Storage back (an empty document), then lost again while adding.
+        testData.storeDecimals(2);
+        home.local.retry();
+        tryCompare(home.local, "ready", true);
+        const dialog = settings.panel.editDialog;
+        click(settings.scroller, findChild(settings.panel, "addIrrigationComponent"));
+        tryCompare(dialog, "opened", true);
+        typeInto(findChild(dialog.contentItem, "componentNameField"), "Valve");
+        typeInto(findChild(dialog.contentItem, "diameter"), "1");
+        typeInto(findChild(dialog.contentItem, "k"), "5");
+        testData.damageEveryFile();
+        home.local.retry();
+        tryCompare(home.local, "ready", false);
+        mouseClick(findChild(dialog.footer, "componentSave"));
+        verify(dialog.opened);
+        compare(findChild(dialog.contentItem, "componentError").text,
+                "Local storage is not available.");
+        mouseClick(findChild(dialog.footer, "componentCancel"));
+        tryCompare(dialog, "visible", false);
+        compare(findChild(settings.panel, "irrigationComponent-0"), null);
+
+        // The question opens afresh without the old message.
+        testData.storeDecimals(2);
+        home.local.retry();
+        tryCompare(home.local, "ready", true);
+        addComponent(settings, "Tee", "1", "0.9");
+        click(settings.scroller, findChild(findChild(settings.panel, "irrigationComponent-0"),
+                                           "deleteComponent"));
+        tryCompare(confirm, "opened", true);
+        verify(!deleteError.visible);
+        mouseClick(findChild(confirm.footer, "deleteComponentConfirm"));
+        tryCompare(confirm, "visible", false);
+        tryVerify(() => findChild(settings.panel, "irrigationComponent-0") === null);
+    }
+
     function test_panelDisabledWhileStorageIsUnavailable() {
         testData.damageMainFile();
         const home = createTemporaryObject(homeComponent, testCase);

@@ -10,7 +10,8 @@ import Plotwright
 //
 // The field shows `selectedIndex`, the view model's value. A choice of the user (mouse or keyboard)
 // emits chosen(index) and then shows `selectedIndex` again: a choice the view model refuses snaps
-// back, an accepted one shows through the binding. Use onChosen, not onActivated.
+// back, an accepted one shows through the binding. Use onChosen, not onActivated. A new list
+// shows `selectedIndex` again too.
 // Keyboard: Space, Enter, Return, Up or Down open the menu; Up and Down move in it; Enter, Return
 // or Space choose; Escape closes it unchanged. The focus stays on the field after a choice.
 T.ComboBox {
@@ -39,6 +40,12 @@ T.ComboBox {
     currentIndex: selectedIndex
     Accessible.role: Accessible.ComboBox
     Accessible.name: label
+
+    // A new list puts a combo box back on its first entry, and the view model's value, often
+    // unchanged (Gravel stays Gravel when a material is added), sends no notification that would
+    // correct it: show the value again whenever the list changes.
+    onModelChanged: control.showSelected()
+    onCountChanged: control.showSelected()
 
     onActivated: index => {
         control.chosen(index);

@@ -254,16 +254,34 @@ CollapsibleSection {
 
         property string key
         property string name
+        property string errorText
 
         title: "Delete " + name + "?"
+        onAboutToShow: errorText = ""
+        // A delete that fails (storage lost while the question was open) keeps the question
+        // open with the reason.
         footer: DialogFooter {
             confirmText: "Delete"
-            confirmEnabled: panel.settings.ready
             cancelButton.objectName: "deleteComponentCancel"
             confirmButton.objectName: "deleteComponentConfirm"
             onCancelled: deleteDialog.reject()
-            onConfirmed: deleteDialog.accept()
+            onConfirmed: {
+                deleteDialog.errorText = panel.settings.deleteIrrigationPreset(deleteDialog.key);
+                if (deleteDialog.errorText.length === 0)
+                    deleteDialog.accept();
+            }
         }
-        onAccepted: panel.settings.deleteIrrigationPreset(key)
+        // Takes no room until there is a message.
+        Item {
+            implicitWidth: deleteDialog.errorText.length > 0 ? deleteError.implicitWidth : 0
+            implicitHeight: deleteDialog.errorText.length > 0 ? deleteError.implicitHeight : 0
+            ErrorText {
+                id: deleteError
+                objectName: "deleteComponentError"
+                width: parent.width
+                visible: text.length > 0
+                text: deleteDialog.errorText
+            }
+        }
     }
 }

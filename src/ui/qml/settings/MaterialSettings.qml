@@ -114,13 +114,35 @@ CollapsibleSection {
         onClicked: section.edit("")
     }
 
+    // A delete that fails (storage lost while the question was open) keeps the question open
+    // with the reason.
     ModalDialog {
         id: deleteQuestion
         objectName: "deleteMaterialQuestion"
         property string materialKey
+        property string errorText
         parent: T.Overlay.overlay
-        acceptText: "Delete"
-        rejectText: "Cancel"
-        onAccepted: vm.remove(materialKey)
+        onAboutToShow: errorText = ""
+        footer: DialogFooter {
+            confirmText: "Delete"
+            onCancelled: deleteQuestion.reject()
+            onConfirmed: {
+                deleteQuestion.errorText = vm.remove(deleteQuestion.materialKey);
+                if (deleteQuestion.errorText.length === 0)
+                    deleteQuestion.accept();
+            }
+        }
+        // Takes no room until there is a message.
+        Item {
+            implicitWidth: deleteQuestion.errorText.length > 0 ? deleteError.implicitWidth : 0
+            implicitHeight: deleteQuestion.errorText.length > 0 ? deleteError.implicitHeight : 0
+            ErrorText {
+                id: deleteError
+                objectName: "deleteMaterialError"
+                width: parent.width
+                visible: text.length > 0
+                text: deleteQuestion.errorText
+            }
+        }
     }
 }
