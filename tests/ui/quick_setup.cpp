@@ -1,5 +1,6 @@
 // Qt Quick Test entry: the module from the build's qml folder, the Material style, and a
 // throw-away data folder per test that the QML tests can reset or damage through `testData`.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -124,6 +125,17 @@ public:
                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
         tool.waitForFinished(10000);
         return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+    // The names of the trimmed copies in the data folder.
+    Q_INVOKABLE QStringList trimmedCopies() const {
+        return QDir(dataFolder()).entryList({QStringLiteral("state_v1_trimmed_*.json")});
+    }
+
+    // What the program does when another one holds the data folder: the reason, as the
+    // application property the LocalDataModels made afterwards read; empty for none.
+    Q_INVOKABLE void setReadOnlyReason(const QString& reason) {
+        QCoreApplication::instance()->setProperty("plotwrightReadOnlyReason", reason);
     }
 
     Q_INVOKABLE QString dataFolder() const {
