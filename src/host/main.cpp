@@ -15,6 +15,7 @@
 
 #include "host/host_window.h"
 #include "host/scene_graph_choice.h"
+#include "host/single_instance.h"
 #include "platform/platform.h"
 #include "platform/version.h"
 
@@ -67,6 +68,16 @@ int main(int argc, char** argv) {
     plotwright::host::applySceneGraph(*sceneGraph);
     QGuiApplication application(argc, argv);
     printPhase("application");
+    // One program per data folder: a second start hands its arguments to the running one, which
+    // comes to the front, and ends here.
+    QStringList handedArguments;
+    for (const std::string& argument : arguments) {
+        handedArguments.append(QString::fromStdString(argument));
+    }
+    const auto instance = plotwright::host::guardDataFolder(handedArguments);
+    if (instance->role() == plotwright::host::SingleInstance::Role::handedOver) {
+        return 0;
+    }
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     int exitCode = 1;
@@ -80,6 +91,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         printPhase("window-tree");
+        QObject::connect(instance.get(), &plotwright::host::SingleInstance::activationRequested,
+                         window, [window] { plotwright::host::raiseWindow(*window); });
         const bool reportFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_FIRST_FRAME_CLOCK");
         const bool quitAfterFrame = qEnvironmentVariableIsSet("PLOTWRIGHT_QUIT_AFTER_FIRST_FRAME");
         plotwright::host::showAfterFirstFrame(*window, [window, reportFrame, quitAfterFrame] {

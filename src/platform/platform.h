@@ -106,4 +106,8 @@ inline constexpr int programIconId = 101;
 // resource, not Windows).
 bool applyProgramIcon(void* nativeWindowHandle);
 
+// Lets the process `processId` bring its window to the front (Windows gives that right only to
+// the program the user just started, which hands it on). False when nothing was granted.
+bool allowForegroundFor(std::int64_t processId);
+
 }  // namespace plotwright::platform

@@ -66,4 +66,8 @@ bool applyProgramIcon(void*) {
     return false;
 }
 
+bool allowForegroundFor(std::int64_t) {
+    return false;
+}
+
 }  // namespace plotwright::platform

@@ -166,4 +166,8 @@ bool applyProgramIcon(void* nativeWindowHandle) {
     return GetLastError() == ERROR_SUCCESS;
 }
 
+bool allowForegroundFor(std::int64_t processId) {
+    return processId > 0 && AllowSetForegroundWindow(static_cast<DWORD>(processId)) != 0;
+}
+
 }  // namespace plotwright::platform

@@ -35,6 +35,8 @@ struct DocumentParts {
     DocumentPart<LocalData::History> history;
     DocumentPart<LocalData::MaterialPresets> materialPresets;
     DocumentPart<LocalData::IrrigationPresets> irrigationPresets;
+    // Elements of the stored history array, also those beyond historyLimit that were not read.
+    std::size_t storedHistoryEntries = 0;
 
     // A converted member begins, its value being an array, an object, null or another kind.
     // True when its elements follow and are wanted.

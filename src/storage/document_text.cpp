@@ -286,6 +286,9 @@ private:
     }
 
     bool close() {
+        if (frames_.back().role == Role::history) {
+            parts.storedHistoryEntries = frames_.back().count;
+        }
         const bool wasBuilt = frames_.back().role == Role::build;
         frames_.pop_back();
         if (wasBuilt && (frames_.empty() || frames_.back().role != Role::build)) {
@@ -382,12 +385,17 @@ LocalData decodeDocument(std::string_view text) {
     return finish(reader);
 }
 
-LocalData decodeDocument(FileReader& input) {
+LocalData decodeDocument(FileReader& input, std::size_t* storedHistoryEntries) {
     ReaderBuffer buffer(input);
     std::istream stream(&buffer);
     StreamingReader reader;
     nlohmann::ordered_json::sax_parse(stream, &reader);
-    return finish(reader);
+    const std::size_t stored = reader.parts.storedHistoryEntries;
+    LocalData data = finish(reader);
+    if (storedHistoryEntries != nullptr) {
+        *storedHistoryEntries = stored;
+    }
+    return data;
 }
 
 }  // namespace plotwright::storage

@@ -15,7 +15,8 @@ std::string encodeDocument(const LocalData& data);
 // LocalData::fromJson raises.
 LocalData decodeDocument(std::string_view text);
 // The same, reading the text as it goes: only the document and one entry's JSON are held.
-// Raises the reader's FileError too.
-LocalData decodeDocument(FileReader& reader);
+// Raises the reader's FileError too. storedHistoryEntries, when given, receives how many entries
+// the stored history holds, also those beyond historyLimit that the document leaves out.
+LocalData decodeDocument(FileReader& reader, std::size_t* storedHistoryEntries = nullptr);
 
 }  // namespace plotwright::storage

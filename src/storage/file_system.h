@@ -12,13 +12,18 @@ namespace plotwright::storage {
 // system's reason, e.g. "Cannot write state_v1.tmp: No space left on device.".
 class FileError : public std::runtime_error {
 public:
-    FileError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+    FileError(const std::string& message, int code, bool accessDenied = false)
+        : std::runtime_error(message), code_(code), accessDenied_(accessDenied) {}
     std::string message() const { return what(); }
     // The platform's error number (errno, or GetLastError on Windows); 0 when unknown.
     int code() const { return code_; }
+    // The user lacks the rights to the file, or another program holds it: the file may be
+    // perfectly sound, so it is never taken for damaged.
+    bool accessDenied() const { return accessDenied_; }
 
 private:
     int code_;
+    bool accessDenied_;
 };
 
 // A file read piece by piece, so a large file need not be held whole.

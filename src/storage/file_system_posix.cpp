@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 // Files by name, folders by path.
 [[noreturn]] void fail(const std::string& what, const fs::path& path, int error) {
-    throw FileError(failureText(what, path.filename().string(), std::strerror(error)), error);
+    throw FileError(failureText(what, path.filename().string(), std::strerror(error)), error,
+                    error == EACCES || error == EPERM);
 }
 [[noreturn]] void failFolder(const std::string& what, const fs::path& path, int error) {
     throw FileError(failureText(what, path.string(), std::strerror(error)), error);

@@ -29,19 +29,19 @@ std::string pathText(const fs::path& path) {
 }
 
 // Files by name, folders by path.
-[[noreturn]] void fail(const std::string& what, const fs::path& path, DWORD error) {
-    throw FileError(failureText(what, pathText(path.filename()), win32ErrorText(error)),
-                    static_cast<int>(error));
-}
-[[noreturn]] void failFolder(const std::string& what, const fs::path& path, DWORD error) {
-    throw FileError(failureText(what, pathText(path), win32ErrorText(error)),
-                    static_cast<int>(error));
-}
-
 // Another program (a virus scanner, a search indexer, a backup tool) holding the file open.
 bool heldByAnotherProgram(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
            error == ERROR_ACCESS_DENIED;
+}
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, DWORD error) {
+    throw FileError(failureText(what, pathText(path.filename()), win32ErrorText(error)),
+                    static_cast<int>(error), heldByAnotherProgram(error));
+}
+[[noreturn]] void failFolder(const std::string& what, const fs::path& path, DWORD error) {
+    throw FileError(failureText(what, pathText(path), win32ErrorText(error)),
+                    static_cast<int>(error));
 }
 
 class Win32FileSystem : public FileSystem {

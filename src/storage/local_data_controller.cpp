@@ -22,6 +22,11 @@ std::string failureText(std::exception_ptr failure) {
 
 }  // namespace
 
+std::string historyKeptNotice(std::size_t storedEntries, const std::string& copyName) {
+    return historyKeptPrefix + std::string("The file with all ") + std::to_string(storedEntries) +
+           " was kept as " + copyName + ".";
+}
+
 // Shared with the closures of queued store work, so a save still running when the controller
 // goes away completes against live state.
 struct LocalDataController::State : std::enable_shared_from_this<State> {
@@ -45,6 +50,7 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
     std::optional<std::string> statusMessage;
     long long recordCounter = 0;
     bool disposed = false;
+    std::optional<std::string> readOnlyReason;
 
     // The store chain: loads and saves wait here until the task before them has completed.
     std::deque<std::function<void()>> queued;
@@ -118,11 +124,12 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
         auto self = shared_from_this();
         // The load takes its place in the chain after the changes accepted so far.
         const std::uint64_t changesBefore = changeCount;
+        const bool readOnly = readOnlyReason.has_value();
         ++loadsPending;
-        enqueue([self, changesBefore] {
+        enqueue([self, changesBefore, readOnly] {
             auto outcome = std::make_shared<Outcome>();
             self->executor.post(
-                [self, outcome] {
+                [self, outcome, readOnly] {
                     try {
                         if (!self->store) {
                             auto opened =
@@ -134,6 +141,11 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                             throw std::runtime_error("no local store");
                         }
                         outcome->folder = self->store->directory();
+                        if (readOnly) {
+                            // Another program may be writing: read, and set nothing aside.
+                            outcome->data = self->store->read().data;
+                            return;
+                        }
                         outcome->data = self->store->load();
                         outcome->restored = self->store->restoredFromBackup();
                         if (const auto& aside = self->store->setAsidePath()) {
@@ -144,14 +156,19 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
                         outcome->error = failureText(std::current_exception());
                     }
                 },
-                [self, outcome, changesBefore] {
+                [self, outcome, changesBefore, readOnly] {
                     --self->loadsPending;
                     self->storeOpened = self->storeOpened || outcome->storeOpened;
                     if (outcome->folder) {
                         self->dataFolder = outcome->folder;
                     }
                     self->setAsideName = outcome->setAsideName;
-                    if (outcome->data) {
+                    if (outcome->data && readOnly) {
+                        self->onDisk = *outcome->data;
+                        self->data = std::move(*outcome->data);
+                        self->ready = false;
+                        self->statusMessage = readOnlyPrefix + *self->readOnlyReason;
+                    } else if (outcome->data) {
                         self->onDisk = *outcome->data;
                         self->data =
                             self->withChangesAfter(changesBefore, std::move(*outcome->data));
@@ -200,21 +217,29 @@ struct LocalDataController::State : std::enable_shared_from_this<State> {
         auto self = shared_from_this();
         enqueue([self, toSave] {
             auto error = std::make_shared<std::optional<std::string>>();
+            auto kept = std::make_shared<std::optional<std::string>>();
             // What the change left, as it stands when the save starts (a load may have redone it).
             auto document = std::make_shared<const LocalData>(*toSave);
             self->executor.post(
-                [self, document, error] {
+                [self, document, error, kept] {
                     try {
                         self->store->save(*document);
                     } catch (...) {
                         *error = failureText(std::current_exception());
                     }
+                    if (const auto& copy = self->store->trimmedCopyPath()) {
+                        *kept = historyKeptNotice(self->store->storedHistoryEntries(),
+                                                  copy->filename().string());
+                    }
                 },
-                [self, document, error] {
+                [self, document, error, kept] {
                     if (!*error) {
                         self->onDisk = *document;
                     }
-                    if (*error) {
+                    if (*kept && !*error) {
+                        self->statusMessage = *kept;
+                        self->notifyIfActive();
+                    } else if (*error) {
                         self->statusMessage = saveFailedPrefix + **error;
                         self->notifyIfActive();
                     } else if (self->statusMessage &&
@@ -262,6 +287,14 @@ bool LocalDataController::entryOnDisk(const std::string& id) const {
     const auto& history = state_->onDisk.history();
     return std::any_of(history.begin(), history.end(),
                        [&](const SavedCalculation& entry) { return entry.id == id; });
+}
+
+void LocalDataController::openReadOnly(std::string reason) {
+    state_->readOnlyReason = std::move(reason);
+}
+
+bool LocalDataController::readOnly() const {
+    return state_->readOnlyReason.has_value();
 }
 
 void LocalDataController::initialize() {

@@ -20,6 +20,12 @@ inline constexpr const char* recoveredMessage =
     "Recovered older local data from backup. Check saved history.";
 inline constexpr const char* unavailablePrefix = "Local storage unavailable: ";
 inline constexpr const char* saveFailedPrefix = "Save failed: ";
+inline constexpr const char* readOnlyPrefix = "Read-only: ";
+inline constexpr const char* historyKeptPrefix =
+    "Only the newest 200 saved calculations are kept. ";
+// The notice after the first save of a document that held more history than it keeps: "Only
+// the newest 200 saved calculations are kept. The file with all {n} was kept as {name}."
+std::string historyKeptNotice(std::size_t storedEntries, const std::string& copyName);
 
 // A failure's text as storage messages show it: ending in one full stop, whichever layer worded
 // it.
@@ -54,7 +60,8 @@ public:
 
     const LocalData& data() const;
     bool ready() const;
-    // None, the recovery notice, "Local storage unavailable: {error}" or "Save failed: {error}".
+    // None, the recovery notice, "Local storage unavailable: {error}", "Save failed: {error}" or
+    // the notice that the full history was kept (historyKeptNotice).
     const std::optional<std::string>& statusMessage() const;
     bool disposed() const;
     // True while a load or save is queued or running.
@@ -67,6 +74,12 @@ public:
     // Whether the history entry of that id is in the document last read from or written to
     // the disk, i.e. survives a crash now.
     bool entryOnDisk(const std::string& id) const;
+
+    // From the next load on, reads the document without changing any file and accepts no
+    // changes: another program holds the data folder. statusMessage becomes "Read-only:
+    // {reason}" once the document is read; ready stays false.
+    void openReadOnly(std::string reason);
+    bool readOnly() const;
 
     // Opens the store if needed and loads the document; finishes later on the UI thread with
     // ready and statusMessage set and a change announced. Again when ready: reloads after the

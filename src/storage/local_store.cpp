@@ -52,22 +52,36 @@ fs::path LocalStore::temporaryPath() const {
 fs::path LocalStore::corruptPath(long long micros) const {
     return directory_ / ("state_v1_corrupt_" + std::to_string(micros) + ".json");
 }
-
-LocalData LocalStore::readDocument(const fs::path& path) const {
-    return decodeDocument(*fileSystem_->openForReading(path));
+fs::path LocalStore::trimmedPath(long long micros) const {
+    return directory_ / ("state_v1_trimmed_" + std::to_string(micros) + ".json");
 }
 
-LocalData LocalStore::readActive(bool activeExists) const {
+fs::path LocalStore::unusedName(const char* stem) const {
+    long long micros = microsSinceEpoch(clock_());
+    auto named = [&] { return directory_ / (stem + std::to_string(micros) + ".json"); };
+    while (fileSystem_->exists(named())) {
+        ++micros;
+    }
+    return named();
+}
+
+LocalData LocalStore::readDocument(const fs::path& path, std::size_t* storedHistoryEntries) const {
+    return decodeDocument(*fileSystem_->openForReading(path), storedHistoryEntries);
+}
+
+LocalData LocalStore::readActive(bool activeExists, std::size_t* storedHistoryEntries) const {
     if (!activeExists) {
         throw core::FormatError("Active file missing");
     }
-    return readDocument(activePath());
+    return readDocument(activePath(), storedHistoryEntries);
 }
 
 namespace {
 
 // Runs read and, when it fails because the file is missing, damaged, of another format or
-// cannot be read, hands the failure to onUnreadable. Anything else (out of memory) propagates.
+// cannot be read, hands the failure to onUnreadable. A file the user has no rights to (or that
+// another program holds) is not damaged, so that failure propagates like anything else (out of
+// memory): the file stays where it is and the backup is not taken in its place.
 template <class Read, class OnUnreadable>
 LocalData readOr(Read read, OnUnreadable onUnreadable) {
     std::exception_ptr failure;
@@ -79,7 +93,10 @@ LocalData readOr(Read read, OnUnreadable onUnreadable) {
         failure = std::current_exception();
     } catch (const core::ArgumentError&) {
         failure = std::current_exception();
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        if (error.accessDenied()) {
+            throw;
+        }
         failure = std::current_exception();
     }
     return onUnreadable(failure);
@@ -90,32 +107,44 @@ LocalData readOr(Read read, OnUnreadable onUnreadable) {
 LocalData LocalStore::load() {
     restoredFromBackup_ = false;
     setAsidePath_.reset();
+    storedHistoryEntries_ = 0;
+    keepBeforeTrimming_ = false;
     const bool hasActive = fileSystem_->exists(activePath());
     const bool hasBackup = fileSystem_->exists(backupPath());
     if (!hasActive && !hasBackup) {
         return LocalData();
     }
-    return readOr([&] { return readActive(hasActive); },
-                  [&](std::exception_ptr failure) {
-                      if (!hasBackup) {
-                          std::rethrow_exception(failure);
-                      }
-                      LocalData restored = readDocument(backupPath());
-                      if (hasActive) {
-                          // Set the unreadable file aside under a name nothing else uses; it is
-                          // never deleted or overwritten.
-                          long long micros = microsSinceEpoch(clock_());
-                          while (fileSystem_->exists(corruptPath(micros))) {
-                              ++micros;
-                          }
-                          fileSystem_->rename(activePath(), corruptPath(micros));
-                          setAsidePath_ = corruptPath(micros);
-                      }
-                      fileSystem_->rename(backupPath(), activePath());
-                      fileSystem_->syncDirectory(directory_);
-                      restoredFromBackup_ = true;
-                      return restored;
-                  });
+    std::size_t stored = 0;
+    LocalData loaded = readOr([&] { return readActive(hasActive, &stored); },
+                              [&](std::exception_ptr failure) {
+                                  if (!hasBackup) {
+                                      std::rethrow_exception(failure);
+                                  }
+                                  LocalData restored = readDocument(backupPath(), &stored);
+                                  if (hasActive) {
+                                      // Set the unreadable file aside under a name nothing else
+                                      // uses; it is never deleted or overwritten.
+                                      const fs::path aside = unusedName("state_v1_corrupt_");
+                                      fileSystem_->rename(activePath(), aside);
+                                      setAsidePath_ = aside;
+                                  }
+                                  fileSystem_->rename(backupPath(), activePath());
+                                  fileSystem_->syncDirectory(directory_);
+                                  restoredFromBackup_ = true;
+                                  return restored;
+                              });
+    // Either way the file read is the main file now.
+    storedHistoryEntries_ = stored;
+    keepBeforeTrimming_ = stored > historyLimit;
+    return loaded;
+}
+
+void LocalStore::keepTrimmedCopy() {
+    const fs::path copy = unusedName("state_v1_trimmed_");
+    fileSystem_->writeFileDurably(temporaryPath(), fileSystem_->readFile(activePath()));
+    fileSystem_->rename(temporaryPath(), copy);
+    fileSystem_->syncDirectory(directory_);
+    trimmedCopyPath_ = copy;
 }
 
 LocalStore::Snapshot LocalStore::read() const {
@@ -145,6 +174,11 @@ void LocalStore::save(const LocalData& data) {
     // The text first: a document that cannot be written changes nothing on disk.
     const std::string text = encodeDocument(data);
     fileSystem_->createDirectories(directory_);
+    trimmedCopyPath_.reset();
+    if (keepBeforeTrimming_ && fileSystem_->exists(activePath())) {
+        keepTrimmedCopy();
+    }
+    keepBeforeTrimming_ = false;
 
     const fs::path temporary = temporaryPath();
     const fs::path active = activePath();

@@ -36,20 +36,30 @@ public:
     std::filesystem::path temporaryPath() const;
     // "state_v1_corrupt_{micros}.json" in the folder.
     std::filesystem::path corruptPath(long long micros) const;
+    // "state_v1_trimmed_{micros}.json" in the folder.
+    std::filesystem::path trimmedPath(long long micros) const;
 
     // The document: the default when neither file exists; else the main file; else, when the
     // backup reads, the main file is set aside as a corrupt copy and the backup becomes the
-    // main file (restoredFromBackup() is then true). Raises the reading or renaming failure.
+    // main file (restoredFromBackup() is then true). Raises the reading or renaming failure; a
+    // main file that cannot be opened for lack of rights is not damaged and stays where it is.
     LocalData load();
 
     // Writes the document: folder, temporary file (flushed), old main file to backup,
     // temporary to main, folder flushed. A failed write removes the temporary file; a failed
-    // final rename puts the backup back as the main file.
+    // final rename puts the backup back as the main file. When the loaded main file held more
+    // history entries than a document keeps, the first save first keeps that file as it is, as
+    // a trimmed copy, so nothing that could be read is lost.
     void save(const LocalData& data);
 
     bool restoredFromBackup() const { return restoredFromBackup_; }
     // Where the last load set an unreadable main file aside; none when it set nothing aside.
     const std::optional<std::filesystem::path>& setAsidePath() const { return setAsidePath_; }
+    // How many history entries the file the last load read holds (more than the document when
+    // it held over historyLimit).
+    std::size_t storedHistoryEntries() const { return storedHistoryEntries_; }
+    // The trimmed copy the last save kept; none when it kept none.
+    const std::optional<std::filesystem::path>& trimmedCopyPath() const { return trimmedCopyPath_; }
 
     // What load would return, without changing any file: the main file, or the backup when
     // the main file is missing or unreadable. Raises like load when neither reads.
@@ -61,15 +71,24 @@ public:
     Snapshot read() const;
 
 private:
-    LocalData readDocument(const std::filesystem::path& path) const;
+    LocalData readDocument(const std::filesystem::path& path,
+                           std::size_t* storedHistoryEntries = nullptr) const;
     // The main file's document; a missing main file is the format error "Active file missing".
-    LocalData readActive(bool activeExists) const;
+    LocalData readActive(bool activeExists, std::size_t* storedHistoryEntries = nullptr) const;
+    // A name in the folder, "{stem}{micros}.json", that nothing uses yet.
+    std::filesystem::path unusedName(const char* stem) const;
+    // Copies the main file as it is to a new trimmed copy: through the temporary file, so the
+    // copy's name only ever holds the whole file.
+    void keepTrimmedCopy();
 
     std::filesystem::path directory_;
     std::shared_ptr<FileSystem> fileSystem_;
     Clock clock_;
     bool restoredFromBackup_ = false;
     std::optional<std::filesystem::path> setAsidePath_;
+    std::size_t storedHistoryEntries_ = 0;
+    bool keepBeforeTrimming_ = false;  // the main file holds entries the next save drops
+    std::optional<std::filesystem::path> trimmedCopyPath_;
 };
 
 }  // namespace plotwright::storage

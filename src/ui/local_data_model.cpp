@@ -1,5 +1,6 @@
 #include "ui/local_data_model.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QQmlInfo>
 #include <QUrl>
@@ -29,6 +30,12 @@ LocalDataModel::LocalDataModel(QObject* parent)
     : QObject(parent),
       ownExecutor_(std::make_unique<QtExecutor>()),
       controller_(std::make_unique<storage::LocalDataController>(*ownExecutor_)) {
+    if (QCoreApplication::instance() != nullptr) {
+        const QString reason = QCoreApplication::instance()->property(readOnlyProperty).toString();
+        if (!reason.isEmpty()) {
+            controller_->openReadOnly(reason.toStdString());
+        }
+    }
     subscribe();
 }
 
@@ -70,8 +77,8 @@ void LocalDataModel::announce() {
         seenReady_ != controller_->ready() || seenStatus_ != controller_->statusMessage();
     seenReady_ = controller_->ready();
     seenStatus_ = controller_->statusMessage();
-    if (statusMoved && seenStatus_ != storage::recoveredMessage) {
-        recoveryDismissed_ = false;  // a later recovery is news again
+    if (statusMoved && seenStatus_ != dismissed_) {
+        dismissed_.reset();  // a later notice is news again
     }
 
     if (!same(before.history(), after.history())) {
@@ -103,7 +110,7 @@ bool LocalDataModel::ready() const {
 
 QString LocalDataModel::statusMessage() const {
     const auto& message = controller_->statusMessage();
-    if (!message || (recoveryDismissed_ && *message == storage::recoveredMessage)) {
+    if (!message || message == dismissed_) {
         return {};
     }
     return QString::fromStdString(*message);
@@ -123,7 +130,15 @@ bool LocalDataModel::unavailable() const {
 }
 
 bool LocalDataModel::recovered() const {
-    return !recoveryDismissed_ && controller_->statusMessage() == storage::recoveredMessage;
+    return !dismissed_ && controller_->statusMessage() == storage::recoveredMessage;
+}
+
+bool LocalDataModel::historyKept() const {
+    return !dismissed_ && startsWith(controller_->statusMessage(), storage::historyKeptPrefix);
+}
+
+bool LocalDataModel::readOnly() const {
+    return controller_->readOnly();
 }
 
 bool LocalDataModel::saveFailed() const {
@@ -145,8 +160,8 @@ void LocalDataModel::retry() {
 }
 
 void LocalDataModel::dismissRecoveryNotice() {
-    if (!recoveryDismissed_) {
-        recoveryDismissed_ = true;
+    if ((recovered() || historyKept()) && dismissed_ != controller_->statusMessage()) {
+        dismissed_ = controller_->statusMessage();
         emit statusChanged();
     }
 }

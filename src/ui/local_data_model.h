@@ -37,23 +37,34 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY statusChanged)
     Q_PROPERTY(QString dataFolder READ dataFolder NOTIFY statusChanged)
     Q_PROPERTY(QString setAsideName READ setAsideName NOTIFY statusChanged)
+    // Another program holds the data folder: the document is shown, nothing is saved.
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY statusChanged)
+    // The notice that the full history was kept in a copy is showing (not dismissed).
+    Q_PROPERTY(bool historyKept READ historyKept NOTIFY statusChanged)
 
 public:
-    // The program's controller: the application's data folder, a worker thread for the store.
+    // The program's controller: the application's data folder, a worker thread for the store;
+    // read-only when the program was told that another one holds the data folder (the
+    // application property named by readOnlyProperty).
     explicit LocalDataModel(QObject* parent = nullptr);
+    // The application property through which the program says why the data folder is
+    // read-only; set by the host before the first LocalDataModel is made.
+    static constexpr const char* readOnlyProperty = "plotwrightReadOnlyReason";
     // For tests: any executor (it must outlive this object) and store.
     LocalDataModel(storage::Executor& executor, storage::LocalDataController::StoreOpener openStore,
                    QObject* parent = nullptr);
     ~LocalDataModel() override;
 
     bool ready() const;
-    // Empty when the controller has no status message, or when it is the recovery notice and
-    // the user dismissed it.
+    // Empty when the controller has no status message, or when it is a notice (recovery, kept
+    // history) that the user dismissed.
     QString statusMessage() const;
     bool unavailable() const;
     // The recovery notice is showing (not dismissed).
     bool recovered() const;
     bool saveFailed() const;
+    bool readOnly() const;
+    bool historyKept() const;
     // The data folder's path, once known; empty before.
     QString dataFolder() const;
     // The name the damaged main file was kept under, when the last load set one aside.
@@ -67,7 +78,8 @@ public:
     Q_INVOKABLE void initialize();
     // Loads again: after storage was unavailable and the user fixed the cause.
     Q_INVOKABLE void retry();
-    // Hides the recovery notice for the rest of the run; the document is not touched.
+    // Hides the notice showing (recovery, kept history) until another status replaces it; the
+    // document is not touched.
     Q_INVOKABLE void dismissRecoveryNotice();
     // Shows the data folder (or, before the first save created it, the nearest folder above it
     // that exists) in the system's file manager. False when nothing could be opened.
@@ -100,7 +112,8 @@ private:
     storage::LocalData seen_;
     bool seenReady_ = false;
     std::optional<std::string> seenStatus_;
-    bool recoveryDismissed_ = false;
+    // The notice the user dismissed, while it is still the status.
+    std::optional<std::string> dismissed_;
 };
 
 // Wraps the home's content and carries the controller; screens inside it find the controller

@@ -524,6 +524,89 @@ TEST_F(ControllerTest, UnavailableStorageAcceptsNoChanges) {
     EXPECT_EQ(c->statusMessage(), recoveredMessage);
 }
 
+// No rights to the main file (or another program holding it): storage is unavailable with the
+// system's reason and the data folder, the files stay as they are, and Retry loads once the
+// rights are back.
+TEST_F(ControllerTest, AMainFileWithoutRightsMakesStorageUnavailableNotRecovered) {
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(1));
+    LocalStore(folder(), platformFileSystem(), clock).save(sampleDocument(2));
+    const auto before = folderContents(folder());
+    bool denied = true;
+    faulty->hook = [&](FileOp op, const fs::path& p, int) {
+        if (denied && op == FileOp::readFile && p.filename() == activeFileName) {
+            throw FileError("Cannot open state_v1.json: Permission denied.", EACCES, true);
+        }
+    };
+    auto c = makeController();
+    c->initialize();
+    executor.runAll();
+    EXPECT_FALSE(c->ready());
+    EXPECT_EQ(c->statusMessage(),
+              std::string(unavailablePrefix) + "Cannot open state_v1.json: Permission denied.");
+    EXPECT_EQ(c->dataFolder(), folder());
+    EXPECT_FALSE(c->setAsideName());
+    EXPECT_EQ(folderContents(folder()), before);
+
+    denied = false;
+    c->initialize();
+    executor.runAll();
+    EXPECT_TRUE(c->ready());
+    EXPECT_FALSE(c->statusMessage());
+    EXPECT_EQ(c->data(), sampleDocument(2));
+}
+
+// The first save of a document that held more history than it keeps names the copy it kept;
+// later saves keep the notice until something else is news.
+TEST_F(ControllerTest, TheFirstSaveOfALongHistoryNamesTheCopyItKept) {
+    writeText(folder() / activeFileName, encodeDocument(sampleDocument(240)));
+    auto c = loaded();
+    EXPECT_FALSE(c->statusMessage());
+    EXPECT_EQ(c->data().history().size(), 200u);
+    c->record(calculation("new"));
+    executor.runAll();
+    std::string copy;
+    for (const auto& [name, bytes] : folderContents(folder())) {
+        if (name.rfind("state_v1_trimmed_", 0) == 0) {
+            EXPECT_TRUE(copy.empty()) << "a second copy " << name;
+            copy = name;
+        }
+    }
+    EXPECT_EQ(c->statusMessage(), historyKeptNotice(240, copy));
+    EXPECT_EQ(*c->statusMessage(),
+              "Only the newest 200 saved calculations are kept. The file with all 240 was kept "
+              "as " +
+                  copy + ".");
+    EXPECT_TRUE(readText(folder() / copy) == encodeDocument(sampleDocument(240)));
+    c->setTheme("Rose");
+    executor.runAll();
+    EXPECT_EQ(c->statusMessage(), historyKeptNotice(240, copy));
+}
+
+// While another program holds the data folder the document is shown but no file changes: not
+// by a recovery, not by a change, not by a second load.
+TEST_F(ControllerTest, ReadOnlyShowsTheDocumentAndChangesNoFile) {
+    writeText(folder() / activeFileName, "{damaged");
+    writeText(folder() / backupFileName, encodeDocument(sampleDocument(3)));
+    const auto before = folderContents(folder());
+    auto c = makeController();
+    c->openReadOnly("another Plotwright holds this data folder.");
+    EXPECT_TRUE(c->readOnly());
+    for (int load = 0; load < 2; ++load) {
+        c->initialize();
+        executor.runAll();
+        EXPECT_FALSE(c->ready());
+        EXPECT_EQ(c->data(), sampleDocument(3));
+        EXPECT_EQ(c->statusMessage(),
+                  std::string(readOnlyPrefix) + "another Plotwright holds this data folder.");
+        c->record(calculation("r"));
+        c->setTheme("t");
+        c->clearHistory();
+        EXPECT_EQ(executor.pendingWork(), 0u);
+        EXPECT_EQ(c->data(), sampleDocument(3));
+        EXPECT_EQ(folderContents(folder()), before);
+    }
+}
+
 TEST_F(ControllerTest, StoreThatCannotBeOpenedMakesStorageUnavailable) {
     LocalDataController c(executor, []() -> std::unique_ptr<LocalStore> {
         throw FileError("No home folder to keep local data in (HOME is not set)", 0);

@@ -1,6 +1,7 @@
 #include "storage/local_store.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,6 +221,136 @@ TEST_F(LocalStoreTest, ReadOnlyFolderAndFullDiskChangeNothing) {
         }
         EXPECT_EQ(folderContents(folder()), before);
     }
+}
+
+// Runs work where the main file gives a real EACCES and returns what it reported. As root, whom
+// file modes do not stop, in a child that has become nobody (the folder open to everyone, the
+// main file root's own with mode 600); otherwise here, with the main file's mode 000.
+std::string withUnreadableMainFile(const fs::path& root, const fs::path& main,
+                                   const std::function<std::string()>& work) {
+    if (::geteuid() != 0) {
+        fs::permissions(main, fs::perms::none);
+        std::string outcome = work();
+        fs::permissions(main, fs::perms::owner_read | fs::perms::owner_write);
+        return outcome;
+    }
+    for (fs::path p = main.parent_path(); p != root.parent_path(); p = p.parent_path()) {
+        fs::permissions(p, fs::perms::all);
+    }
+    fs::permissions(main, fs::perms::owner_read | fs::perms::owner_write);
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const gid_t nobody = 65534;
+        std::string outcome = "cannot become nobody";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0) {
+            outcome = work();
+        }
+        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
+        ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        outcome.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return outcome;
+}
+
+// A main file the user may not read is not damaged: it is not set aside, the backup is not
+// taken in its place, and the system's reason reaches the caller.
+TEST_F(LocalStoreTest, MainFileWithoutReadRightsIsLeftAloneAndReported) {
+    writeText(folder() / activeFileName, encodeDocument(second));
+    writeText(folder() / backupFileName, encodeDocument(first));
+    const auto before = folderContents(folder());
+    const std::string outcome =
+        withUnreadableMainFile(root.path(), folder() / activeFileName, [this] {
+            LocalStore s = store();
+            try {
+                s.load();
+                return std::string("loaded, restored from backup: ") +
+                       (s.restoredFromBackup() ? "yes" : "no");
+            } catch (const FileError& e) {
+                return std::string(e.accessDenied() ? "denied: " : "other: ") + e.what();
+            } catch (const std::exception& e) {
+                return std::string("failed: ") + e.what();
+            }
+        });
+    EXPECT_EQ(outcome, "denied: Cannot open state_v1.json: Permission denied.");
+    EXPECT_EQ(folderContents(folder()), before);
+}
+
+// A main file with more history than a document keeps (written by a script or an older build)
+// is kept as it is, as a trimmed copy, before the first save that drops entries; a copy that
+// cannot be made fails that save and changes nothing.
+TEST_F(LocalStoreTest, HistoryBeyondTheLimitIsKeptBeforeTheFirstSaveDropsIt) {
+    const std::string trimmed = "state_v1_trimmed_" + std::to_string(fixedMicros) + ".json";
+    for (int entries : {200, 201, 250}) {
+        SCOPED_TRACE(entries);
+        fs::remove_all(folder());
+        const std::string original = encodeDocument(sampleDocument(entries, "stored"));
+        writeText(folder() / activeFileName, original);
+        writeText(folder() / backupFileName, encodeDocument(first));
+
+        auto faulty = std::make_shared<FaultyFileSystem>(platformFileSystem());
+        LocalStore s = store(faulty);
+        const LocalData loaded = s.load();
+        EXPECT_EQ(loaded.history().size(), std::min<std::size_t>(entries, historyLimit));
+        EXPECT_EQ(s.storedHistoryEntries(), static_cast<std::size_t>(entries));
+
+        faulty->hook = [](FileOp op, const fs::path& p, int) {
+            if (op == FileOp::writeFile) {
+                throw FileError("Cannot write " + p.filename().string() + ": No space left.",
+                                ENOSPC);
+            }
+        };
+        const auto before = folderContents(folder());
+        EXPECT_THROW(s.save(loaded), FileError);
+        EXPECT_EQ(folderContents(folder()), before);
+        faulty->hook = nullptr;
+
+        const LocalData changed = loaded.copyWith({.themeName = "Rose"});
+        s.save(changed);
+        std::map<std::string, std::string> expected{{activeFileName, encodeDocument(changed)},
+                                                    {backupFileName, original}};
+        if (entries > 200) {
+            expected[trimmed] = original;
+            EXPECT_EQ(s.trimmedCopyPath(), folder() / trimmed);
+        } else {
+            EXPECT_FALSE(s.trimmedCopyPath());
+        }
+        EXPECT_EQ(folderContents(folder()), expected);
+
+        s.save(loaded);  // later saves drop nothing more and keep no further copy
+        EXPECT_FALSE(s.trimmedCopyPath());
+        expected[activeFileName] = encodeDocument(loaded);
+        expected[backupFileName] = encodeDocument(changed);
+        EXPECT_EQ(folderContents(folder()), expected);
+    }
+}
+
+// A damaged main file with a long backup: the backup is what the first save trims, so it is
+// the file kept.
+TEST_F(LocalStoreTest, ALongBackupRestoredIsKeptBeforeTrimming) {
+    const std::string original = encodeDocument(sampleDocument(230, "backup"));
+    writeText(folder() / activeFileName, "{damaged");
+    writeText(folder() / backupFileName, original);
+    LocalStore s = store();
+    const LocalData loaded = s.load();
+    EXPECT_TRUE(s.restoredFromBackup());
+    s.save(loaded);
+    ASSERT_TRUE(s.trimmedCopyPath());
+    EXPECT_EQ(readText(*s.trimmedCopyPath()), original);
+    EXPECT_EQ(s.trimmedCopyPath()->filename(),
+              "state_v1_trimmed_" + std::to_string(fixedMicros) + ".json");
 }
 
 // System calls the POSIX file system makes, with failures switched on by the test.

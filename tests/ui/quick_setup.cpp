@@ -1,6 +1,7 @@
 // Qt Quick Test entry: the module from the build's qml folder, the Material style, and a
 // throw-away data folder per test that the QML tests can reset or damage through `testData`.
 #include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -156,6 +157,17 @@ public:
     }
 
     Q_INVOKABLE bool fileExists(const QString& path) const { return QFile::exists(path); }
+
+    // The names of the trimmed copies in the data folder.
+    Q_INVOKABLE QStringList trimmedCopies() const {
+        return QDir(dataFolder()).entryList({QStringLiteral("state_v1_trimmed_*.json")});
+    }
+
+    // What the program does when another one holds the data folder: the reason, as the
+    // application property the LocalDataModels made afterwards read; empty for none.
+    Q_INVOKABLE void setReadOnlyReason(const QString& reason) {
+        QCoreApplication::instance()->setProperty("plotwrightReadOnlyReason", reason);
+    }
 
     Q_INVOKABLE QString dataFolder() const {
         return QDir::cleanPath(folder_->filePath("plotwright/plotwright"));

@@ -289,6 +289,52 @@ TEST(Win32LocalStore, SavesLoadsAndRecoversInANonAsciiFolder) {
     EXPECT_EQ(corrupt, 1);
 }
 
+// Opening the main file for reading fails with this error (none when 0).
+DWORD mainFileOpenError = 0;
+HANDLE WINAPI scriptedCreate(LPCWSTR path, DWORD access, DWORD share,
+                             LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                             HANDLE templateFile) {
+    if (mainFileOpenError != 0 && access == GENERIC_READ &&
+        fs::path(path).filename() == L"state_v1.json") {
+        SetLastError(mainFileOpenError);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path, access, share, security, disposition, flags, templateFile);
+}
+void WINAPI noSleep(DWORD) {}
+
+// A main file the user has no rights to, or that another program keeps open, is not damaged:
+// it stays where it is, the backup stays the backup, and the system's reason reaches the caller.
+TEST(Win32LocalStore, AMainFileThatCannotBeOpenedIsNotTakenForDamaged) {
+    for (DWORD error : {DWORD(ERROR_ACCESS_DENIED), DWORD(ERROR_SHARING_VIOLATION)}) {
+        WideTempDir dir;
+        const fs::path folder = dir.path() / L"plotwright";
+        LocalStore(folder, win32FileSystem(), systemNow).save(themed("Older"));
+        LocalStore(folder, win32FileSystem(), systemNow).save(themed("Newer"));
+        auto calls = Win32Calls::system();
+        calls.createFile = scriptedCreate;
+        calls.sleep = noSleep;
+        LocalStore store(folder, win32FileSystem(calls), systemNow);
+        mainFileOpenError = error;
+        try {
+            store.load();
+            ADD_FAILURE() << "loaded";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.accessDenied());
+            EXPECT_EQ(e.code(), static_cast<int>(error));
+            EXPECT_EQ(e.message().rfind("Cannot open state_v1.json: ", 0), 0u) << e.message();
+        }
+        mainFileOpenError = 0;
+        EXPECT_FALSE(store.restoredFromBackup());
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+            ++files;
+        }
+        EXPECT_EQ(files, 2);
+        EXPECT_EQ(store.load(), themed("Newer"));
+    }
+}
+
 // Runs store_crash_child and returns its exit code.
 DWORD runChild(const std::wstring& arguments) {
     std::wstring commandLine =

@@ -76,6 +76,63 @@ TestCase {
         compare(home.local.decimals, 4);
     }
 
+    // A document with more history than the program keeps: the first save keeps the file as it
+    // was and the status line names the copy, with Open data folder and Dismiss.
+    function test_longHistoryIsKeptBeforeTheFirstSaveAndNamed() {
+        testData.storeHistory(230);
+        const before = testData.mainFileText();
+        const home = createTemporaryObject(homeComponent, testCase);
+        tryCompare(home.local, "ready", true);
+        compare(home.local.historyCount, 200);
+        const irrigation = page(home, "Irrigation");
+        const status = findChild(irrigation, "statusLine");
+        verify(!status.visible);
+        mouseClick(findChild(irrigation, "calculateButton"));
+        tryVerify(() => testData.trimmedCopies().length === 1);
+        const copy = testData.trimmedCopies()[0];
+        compare(testData.fileBytes(testData.dataFolder() + "/" + copy), before);
+        tryCompare(status, "text", "Only the newest 200 saved calculations are kept. The file with all 230 was kept as " + copy + ".");
+        verify(home.local.historyKept);
+        verify(findChild(irrigation, "statusLine-openFolder").visible);
+        verify(!findChild(irrigation, "statusLine-retry").visible);
+        compare(findChild(settingsPage(home), "settingsStatus").text, status.text);
+
+        mouseClick(findChild(irrigation, "statusLine-dismiss"));
+        verify(!status.visible);
+        mouseClick(findChild(irrigation, "calculateButton"));  // later saves keep no more copies
+        tryVerify(() => testData.mainFileText() !== before && JSON.parse(testData.mainFileText()).history[0].result !== JSON.parse(before).history[0].result);
+        wait(200);
+        compare(testData.trimmedCopies().length, 1);
+        verify(!status.visible);
+    }
+
+    // Another program holds the data folder: the document is shown, nothing is recorded or
+    // written, and the status line says why with the data folder and Retry.
+    function test_readOnlyShowsTheDocumentAndSavesNothing() {
+        testData.storeHistory(3);
+        const before = testData.mainFileText();
+        testData.setReadOnlyReason("another Plotwright (process 7 on field-laptop) holds this data folder and does not answer, so nothing is saved.");
+        const home = createTemporaryObject(homeComponent, testCase);
+        testData.setReadOnlyReason("");
+        const irrigation = page(home, "Irrigation");
+        const status = findChild(irrigation, "statusLine");
+        tryCompare(status, "text", "Read-only: another Plotwright (process 7 on field-laptop) holds this data folder and does not answer, so nothing is saved.");
+        verify(home.local.readOnly);
+        verify(!home.local.ready);
+        compare(home.local.historyCount, 3);
+        compare(findChild(irrigation, "statusLine-folder").text, "Data folder: " + testData.dataFolder());
+        verify(findChild(irrigation, "statusLine-retry").visible);
+        verify(findChild(irrigation, "statusLine-openFolder").visible);
+
+        mouseClick(findChild(irrigation, "calculateButton"));
+        mouseClick(findChild(irrigation, "statusLine-retry"));
+        tryCompare(status, "text", "Read-only: another Plotwright (process 7 on field-laptop) holds this data folder and does not answer, so nothing is saved.");
+        wait(200);
+        compare(home.local.historyCount, 3);
+        compare(testData.mainFileText(), before);
+        compare(findChild(settingsPage(home), "settingsStatus").text, status.text);
+    }
+
     function test_failedSaveMarksEntriesAndAsksBeforeQuitting() {
         const app = createTemporaryObject(appComponent, null, { visible: true });
         tryCompare(app.local, "ready", true);
