@@ -42,7 +42,7 @@ ListView {
 
     x: -ringRoom
     width: parent ? parent.width + 2 * ringRoom : 0
-    height: list.count > 0 ? Math.min(list.count * list.rowHeight, list.maxRowsHeight) + 2 * list.ringRoom : 0
+    height: list.modelRows > 0 ? Math.min(list.modelRows * list.rowHeight, list.maxRowsHeight) + 2 * list.ringRoom : 0
     topMargin: ringRoom
     bottomMargin: ringRoom
     clip: true
@@ -52,8 +52,31 @@ ListView {
     keyNavigationEnabled: false
     highlightMoveDuration: 0
     Accessible.role: Accessible.List
-    // The rows are there as soon as the list is given its rows (a section opened), not a frame later.
-    onModelChanged: list.forceLayout()
+    // Rows come and go at once (a section opened, a row saved), not at the next frame: the height
+    // follows the model first, then the list lays out at that height.
+    property int modelRows: 0
+    function syncRows() {
+        const rows = list.model as QtObject;
+        list.modelRows = rows && rows.rowCount ? rows.rowCount() : 0;
+        list.forceLayout();
+        // The current row is the list's Tab stop: there is one whenever there are rows.
+        if (list.modelRows > 0 && list.currentIndex < 0)
+            list.currentIndex = 0;
+    }
+    onModelChanged: list.syncRows()
+    Connections {
+        target: list.model as QtObject
+        ignoreUnknownSignals: true
+        function onRowsInserted() {
+            list.syncRows();
+        }
+        function onRowsRemoved() {
+            list.syncRows();
+        }
+        function onModelReset() {
+            list.syncRows();
+        }
+    }
 
     Keys.onPressed: event => {
         const page = Math.max(1, Math.floor(list.height / list.rowHeight) - 1);
