@@ -218,6 +218,8 @@ TestCase {
 
         // Renamed: a new key, so the screen falls back to gravel.
         database();
+        // The list makes rows that came while Settings was hidden when it next lays out.
+        tryVerify(() => findChild(section, "materialRow-custom:Red lava") !== null);
         dialog = openDialog(section, findChild(section, "materialRow-custom:Red lava"));
         verify(!findChild(dialog, "materialNameField").readOnly);
         type(findChild(dialog, "materialNameField"), "Basalt");
@@ -228,6 +230,7 @@ TestCase {
         choose(materials, 8);
 
         database();
+        tryVerify(() => findChild(section, "deleteMaterial-custom:Basalt") !== null);
         const question = findChild(section, "deleteMaterialQuestion");
         mouseClick(findChild(section, "deleteMaterial-custom:Basalt"));
         tryCompare(question, "opened", true);

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls as C
-import Plotwright
 
 // A list of fixed-height rows placed inside a scrolling page (a database in Settings). It creates
 // only the rows in sight: it grows with its rows up to what the window leaves room for, then scrolls
@@ -46,24 +45,30 @@ ListView {
     topMargin: ringRoom
     bottomMargin: ringRoom
     clip: true
-    reuseItems: true
     boundsBehavior: Flickable.StopAtBounds
     // Moves are done below, so that the rows a key passes are the only ones made.
     keyNavigationEnabled: false
     highlightMoveDuration: 0
     Accessible.role: Accessible.List
-    // Rows come and go at once (a section opened, a row saved), not at the next frame: the height
-    // follows the model first, then the list lays out at that height.
+    // The height follows the model at once; the rows are laid out right after the model's change
+    // has reached the list (a section opened, a row saved), not at the next frame.
     property int modelRows: 0
     function syncRows() {
         const rows = list.model as QtObject;
         list.modelRows = rows && rows.rowCount ? rows.rowCount() : 0;
+        // Within a change signal the list may not have seen the change yet: settle after it.
+        Qt.callLater(list.settleRows);
+    }
+    function settleRows() {
         list.forceLayout();
         // The current row is the list's Tab stop: there is one whenever there are rows.
-        if (list.modelRows > 0 && list.currentIndex < 0)
+        if (list.count > 0 && list.currentIndex < 0)
             list.currentIndex = 0;
     }
-    onModelChanged: list.syncRows()
+    onModelChanged: {
+        list.syncRows();
+        list.settleRows();
+    }
     Connections {
         target: list.model as QtObject
         ignoreUnknownSignals: true
