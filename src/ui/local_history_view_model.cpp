@@ -74,7 +74,7 @@ const storage::SavedCalculation* LocalHistoryEntries::entry(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) {
         return nullptr;
     }
-    return &rows_[static_cast<std::size_t>(row)];
+    return &data_.history()[rows_[static_cast<std::size_t>(row)]];
 }
 
 bool LocalHistoryEntries::isExpanded(int row) const {
@@ -91,15 +91,82 @@ void LocalHistoryEntries::toggle(int row) {
     emit dataChanged(changed, changed, {ExpandedRole});
 }
 
-void LocalHistoryEntries::setHistory(const std::vector<storage::SavedCalculation>& history) {
+void LocalHistoryEntries::filterRows(std::vector<std::size_t> positions) {
+    // Both lists ascend through the same history: walk them together, taking out the rows that
+    // left (last first) and then putting in the rows that came, each run of neighbours at once.
+    std::vector<int> oldRow(rows_.size());  // each kept row's old place, to find moved cards
+    for (std::size_t i = 0; i < oldRow.size(); ++i) {
+        oldRow[i] = static_cast<int>(i);
+    }
+    const auto wanted = [&](std::size_t position) {
+        return std::binary_search(positions.begin(), positions.end(), position);
+    };
+    for (int last = static_cast<int>(rows_.size()) - 1; last >= 0;) {
+        if (wanted(rows_[static_cast<std::size_t>(last)])) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !wanted(rows_[static_cast<std::size_t>(first - 1)])) {
+            --first;
+        }
+        beginRemoveRows(QModelIndex(), first, last);
+        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        expanded_.erase(expanded_.begin() + first, expanded_.begin() + last + 1);
+        oldRow.erase(oldRow.begin() + first, oldRow.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    for (std::size_t i = 0; i < positions.size();) {
+        if (i < rows_.size() && rows_[i] == positions[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < positions.size() && (i >= rows_.size() || positions[end] < rows_[i])) {
+            ++end;
+        }
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        const auto count = static_cast<std::ptrdiff_t>(end - i);
+        beginInsertRows(QModelIndex(), static_cast<int>(i), static_cast<int>(end) - 1);
+        rows_.insert(rows_.begin() + at, positions.begin() + at, positions.begin() + at + count);
+        expanded_.insert(expanded_.begin() + at, end - i, false);
+        oldRow.insert(oldRow.begin() + at, end - i, -1);
+        endInsertRows();
+        i = end;
+    }
+    // A card that moved starts collapsed, as after any change of the list.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (expanded_[i] && oldRow[i] != static_cast<int>(i)) {
+            expanded_[i] = false;
+            const QModelIndex changed = index(static_cast<int>(i));
+            emit dataChanged(changed, changed, {ExpandedRole});
+        }
+    }
+}
+
+void LocalHistoryEntries::setRows(const storage::LocalData& data,
+                                  std::vector<std::size_t> positions) {
+    if (&data.history() == &data_.history()) {
+        // The same history (data_ keeps it alive, so the address cannot be reused): the search
+        // or the filters changed.
+        data_ = data;
+        filterRows(std::move(positions));
+        return;
+    }
+    const auto& oldHistory = data_.history();
+    const auto& newHistory = data.history();
+    const auto sameEntry = [&](std::size_t newPosition, std::size_t oldPosition) {
+        return newHistory[newPosition].id == oldHistory[oldPosition].id;
+    };
     const std::size_t oldSize = rows_.size();
-    const std::size_t newSize = history.size();
+    const std::size_t newSize = positions.size();
 
     // Same entries at the same places (another setting changed): refresh the texts in place.
     if (newSize == oldSize &&
-        std::equal(history.begin(), history.end(), rows_.begin(),
-                   [](const auto& a, const auto& b) { return a.id == b.id; })) {
-        rows_ = history;
+        std::equal(positions.begin(), positions.end(), rows_.begin(), sameEntry)) {
+        data_ = data;
+        rows_ = std::move(positions);
         if (newSize > 0) {
             emit dataChanged(index(0), index(static_cast<int>(newSize) - 1));
         }
@@ -110,17 +177,17 @@ void LocalHistoryEntries::setHistory(const std::vector<storage::SavedCalculation
     // cards below it moved up and are shown collapsed.
     if (newSize + 1 == oldSize) {
         std::size_t removed = 0;
-        while (removed < newSize && history[removed].id == rows_[removed].id) {
+        while (removed < newSize && sameEntry(positions[removed], rows_[removed])) {
             ++removed;
         }
         const bool restMatches =
-            std::equal(history.begin() + static_cast<std::ptrdiff_t>(removed), history.end(),
-                       rows_.begin() + static_cast<std::ptrdiff_t>(removed) + 1,
-                       [](const auto& a, const auto& b) { return a.id == b.id; });
+            std::equal(positions.begin() + static_cast<std::ptrdiff_t>(removed), positions.end(),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(removed) + 1, sameEntry);
         if (restMatches) {
             const int row = static_cast<int>(removed);
             beginRemoveRows(QModelIndex(), row, row);
-            rows_ = history;
+            data_ = data;
+            rows_ = std::move(positions);
             expanded_.erase(expanded_.begin() + static_cast<std::ptrdiff_t>(removed));
             std::fill(expanded_.begin() + static_cast<std::ptrdiff_t>(removed), expanded_.end(),
                       false);
@@ -134,10 +201,11 @@ void LocalHistoryEntries::setHistory(const std::vector<storage::SavedCalculation
 
     std::vector<bool> expanded(newSize, false);
     for (std::size_t i = 0; i < newSize && i < oldSize; ++i) {
-        expanded[i] = expanded_[i] && history[i].id == rows_[i].id;
+        expanded[i] = expanded_[i] && sameEntry(positions[i], rows_[i]);
     }
     beginResetModel();
-    rows_ = history;
+    data_ = data;
+    rows_ = std::move(positions);
     expanded_ = std::move(expanded);
     endResetModel();
 }
@@ -222,17 +290,37 @@ void LocalHistoryViewModel::toggleSection(const QString& section) {
 
 void LocalHistoryViewModel::updateHistory() {
     const int oldShown = count();
-    std::vector<storage::SavedCalculation> shown;
-    if (controller() != nullptr) {
-        for (const auto& entry : controller()->controller().data().history()) {
-            if ((chosenSections_.isEmpty() ||
-                 chosenSections_.contains(QString::fromStdString(entry.section))) &&
-                matches(entry, query_)) {
-                shown.push_back(entry);
+    const storage::LocalData data =
+        controller() != nullptr ? controller()->controller().data() : storage::LocalData();
+    const auto& history = data.history();
+    if (&history != &searched_.history()) {
+        searched_ = data;
+        searchTexts_.clear();
+        searchTexts_.reserve(history.size());
+        for (const auto& entry : history) {
+            std::string text = entry.calculator + '\n' + entry.section + '\n' + entry.result +
+                               '\n' + entry.formula;
+            for (const auto& input : entry.inputs) {
+                text += '\n' + input;
             }
+            searchTexts_.push_back(QString::fromStdString(text));
         }
     }
-    entries_.setHistory(shown);
+    const QString needle = query_.trimmed();
+    // The texts are joined by line breaks, which a one-line search cannot hold; one that does is
+    // matched field by field.
+    const bool joined = !needle.contains(QLatin1Char('\n'));
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const auto& entry = history[i];
+        if ((chosenSections_.isEmpty() ||
+             chosenSections_.contains(QString::fromStdString(entry.section))) &&
+            (joined ? searchTexts_[i].contains(needle, Qt::CaseInsensitive)
+                    : matches(entry, needle))) {
+            shown.push_back(i);
+        }
+    }
+    entries_.setRows(data, std::move(shown));
     if (oldShown != count() || lastTotal_ != totalCount()) {
         lastTotal_ = totalCount();
         emit historyChanged();
@@ -258,6 +346,7 @@ void LocalHistoryViewModel::offerUndo(
 QString LocalHistoryViewModel::exportShown(const QUrl& file, int format) const {
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
     std::vector<storage::SavedCalculation> shown;
+    shown.reserve(static_cast<std::size_t>(entries_.rowCount()));
     for (int row = 0; row < entries_.rowCount(); ++row) {
         shown.push_back(*entries_.entry(row));
     }

@@ -43,7 +43,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setHistory(const std::vector<storage::SavedCalculation>& history);
+    // Shows the entries of data's history at `positions` (ascending). A change of the positions
+    // alone (a new search text or filter) is announced as the rows that left and came, so the
+    // view keeps the cards that stay.
+    void setRows(const storage::LocalData& data, std::vector<std::size_t> positions);
     void toggle(int row);
     bool isExpanded(int row) const;
     const storage::SavedCalculation* entry(int row) const;
@@ -58,7 +61,11 @@ public:
     static QString subtitleText(const storage::SavedCalculation& entry);
 
 private:
-    std::vector<storage::SavedCalculation> rows_;
+    void filterRows(std::vector<std::size_t> positions);
+
+    // The document shown (shared, never copied) and the history positions of the rows.
+    storage::LocalData data_;
+    std::vector<std::size_t> rows_;
     std::vector<bool> expanded_;
     std::function<bool(const std::string&)> notSaved_;
 };
@@ -153,6 +160,10 @@ private:
                    const char* verb);
 
     LocalHistoryEntries entries_;
+    // The searchable texts of each history entry, kept while the history stays the same: typing
+    // a search then reads no document text again.
+    storage::LocalData searched_;
+    std::vector<QString> searchTexts_;
     QString query_;
     QStringList chosenSections_;
     int lastTotal_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QSet>
+
 #include "calculators/material_estimate.h"
 #include "core/number_text.h"
 #include "storage/material_names.h"
@@ -13,11 +15,6 @@ namespace {
 
 QVariant optionalNumber(const std::optional<double>& value) {
     return value ? QVariant(*value) : QVariant();
-}
-
-template <class Row>
-bool hasKey(const std::vector<Row>& rows, const QString& key) {
-    return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return row.key == key; });
 }
 
 }  // namespace
@@ -39,39 +36,80 @@ int KeyedListModel::rowCount(const QModelIndex& parent) const {
 
 template <class Row>
 void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) {
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
-        if (!hasKey(next, rows[static_cast<std::size_t>(i)].key)) {
-            beginRemoveRows(QModelIndex(), i, i);
-            rows.erase(rows.begin() + i);
-            endRemoveRows();
+    // Keys are looked up in hash sets and neighbouring rows are announced as one range, so a
+    // database of tens of thousands of rows is replaced in linear time with few notifications.
+    QSet<QString> nextKeys;
+    nextKeys.reserve(static_cast<qsizetype>(next.size()));
+    for (const auto& row : next) {
+        nextKeys.insert(row.key);
+    }
+    for (int last = static_cast<int>(rows.size()) - 1; last >= 0;) {
+        if (nextKeys.contains(rows[static_cast<std::size_t>(last)].key)) {
+            --last;
+            continue;
         }
+        int first = last;
+        while (first > 0 && !nextKeys.contains(rows[static_cast<std::size_t>(first - 1)].key)) {
+            --first;
+        }
+        beginRemoveRows(QModelIndex(), first, last);
+        rows.erase(rows.begin() + first, rows.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
     }
     // What is left must come in the new order; a reordering is not worth row-level moves.
-    std::vector<QString> kept;
+    QSet<QString> keptKeys;
+    keptKeys.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& row : rows) {
+        keptKeys.insert(row.key);
+    }
+    std::size_t kept = 0;
     for (const auto& row : next) {
-        if (hasKey(rows, row.key)) {
-            kept.push_back(row.key);
+        if (keptKeys.contains(row.key)) {
+            if (rows[kept].key != row.key) {
+                beginResetModel();
+                rows = std::move(next);
+                endResetModel();
+                return;
+            }
+            ++kept;
         }
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].key != kept[i]) {
-            beginResetModel();
-            rows = std::move(next);
-            endResetModel();
-            return;
+    int changedFirst = -1;
+    int changedLast = -1;
+    const auto flushChanged = [&] {
+        if (changedFirst >= 0) {
+            emit dataChanged(index(changedFirst), index(changedLast));
+            changedFirst = changedLast = -1;
         }
-    }
-    for (std::size_t i = 0; i < next.size(); ++i) {
-        const int row = static_cast<int>(i);
+    };
+    for (std::size_t i = 0; i < next.size();) {
         if (i >= rows.size() || rows[i].key != next[i].key) {
-            beginInsertRows(QModelIndex(), row, row);
-            rows.insert(rows.begin() + row, next[i]);
+            flushChanged();
+            std::size_t end = i + 1;
+            while (end < next.size() && !keptKeys.contains(next[end].key)) {
+                ++end;
+            }
+            beginInsertRows(QModelIndex(), static_cast<int>(i), static_cast<int>(end) - 1);
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i),
+                        std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(i)),
+                        std::make_move_iterator(next.begin() + static_cast<std::ptrdiff_t>(end)));
             endInsertRows();
-        } else if (!(rows[i] == next[i])) {
-            rows[i] = next[i];
-            emit dataChanged(index(row), index(row));
+            i = end;
+            continue;
         }
+        if (!(rows[i] == next[i])) {
+            rows[i] = std::move(next[i]);
+            const int row = static_cast<int>(i);
+            if (changedLast + 1 != row) {
+                flushChanged();
+                changedFirst = row;
+            }
+            changedLast = row;
+        }
+        ++i;
     }
+    flushChanged();
 }
 
 MaterialPresetListModel::MaterialPresetListModel(QObject* parent) : KeyedListModel(parent) {

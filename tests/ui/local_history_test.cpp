@@ -189,6 +189,46 @@ private slots:
         harness.executor.runAll();
     }
 
+    void searchMovesOnlyTheRowsThatLeaveOrCome() {
+        // Typing a search takes out and puts back runs of rows; the list is never rebuilt, so
+        // the cards that stay keep their delegates and the view its place.
+        ControllerHarness harness;
+        seedAndLoad(harness, {"a", "b", "c", "d", "e"});
+        LocalHistoryViewModel history;
+        history.setController(harness.model.get());
+        auto& cards = *history.entries();
+        history.toggle(0);
+        history.toggle(3);
+        QSignalSpy removed(&cards, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&cards, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&cards, &QAbstractItemModel::modelReset);
+
+        history.setQuery(QStringLiteral("RESULT A"));
+        QCOMPARE(ids(cards), QStringList{"a"});
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed[0].mid(1), (QVariantList{1, 4}));
+        QCOMPARE(expandedRows(cards), QList<bool>{true});
+
+        history.setQuery(QString());
+        QCOMPARE(ids(cards), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted[0].mid(1), (QVariantList{1, 4}));
+        // A card that left and came back starts collapsed; one that stayed in place keeps its state.
+        QCOMPARE(expandedRows(cards), (QList<bool>{true, false, false, false, false}));
+
+        history.toggle(4);
+        history.setQuery(QStringLiteral("result e"));
+        QCOMPARE(ids(cards), QStringList{"e"});
+        QCOMPARE(expandedRows(cards), QList<bool>{false});
+        // Fields are searched one by one: no match across two of them.
+        history.setQuery(QStringLiteral("grade\nLandscape"));
+        QCOMPARE(cards.rowCount(), 0);
+        history.setQuery(QStringLiteral("slope / GRADE"));
+        QCOMPARE(cards.rowCount(), 5);
+        QCOMPARE(reset.count(), 0);
+        harness.executor.runAll();
+    }
+
     void duplicateIdsDoNotShareState() {
         // Documents from elsewhere may repeat an id; deleting it removes every such entry.
         ControllerHarness harness;

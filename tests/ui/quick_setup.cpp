@@ -110,6 +110,27 @@ public:
         }
     }
 
+    // A main document holding `count` custom materials "Material {i}", each with a price.
+    Q_INVOKABLE void storeMaterials(int count) {
+        QStringList presets;
+        for (int i = 0; i < count; ++i) {
+            presets.append(QStringLiteral("\"custom:Material %1\":{\"pricePerCubicYard\":%1.0,"
+                                          "\"poundsPerCubicYard\":null,\"packageWeight\":null,"
+                                          "\"packageVolume\":null,\"packageCoverage\":null,"
+                                          "\"packagePrice\":null}")
+                               .arg(i));
+        }
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + "/state_v1.json");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
+                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
+                                      "\"history\":[],\"materialPresets\":{%1}}")
+                           .arg(presets.join(QLatin1Char(',')))
+                           .toUtf8());
+        }
+    }
+
     // A file's bytes as text (Latin-1, so every byte compares).
     Q_INVOKABLE QString fileBytes(const QString& path) const {
         QFile file(path);

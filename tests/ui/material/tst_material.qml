@@ -26,6 +26,11 @@ TestCase {
 
     function init() {
         testData.freshFolder();
+        openHome();
+    }
+
+    // The home on the current data folder, showing the material estimate screen.
+    function openHome() {
         home = createTemporaryObject(homeComponent, testCase);
         verify(home);
         tryCompare(home.local, "ready", true);
@@ -296,6 +301,8 @@ TestCase {
 
         // Renamed: a new key, so the screen falls back to gravel.
         database();
+        // The list makes rows that came while Settings was hidden when it next lays out.
+        tryVerify(() => findChild(section, "materialRow-custom:Red lava") !== null);
         dialog = openDialog(section, findChild(section, "materialRow-custom:Red lava"));
         verify(!findChild(dialog, "materialNameField").readOnly);
         type(findChild(dialog, "materialNameField"), "Basalt");
@@ -306,6 +313,7 @@ TestCase {
         choose(materials, 8);
 
         database();
+        tryVerify(() => findChild(section, "deleteMaterial-custom:Basalt") !== null);
         const question = findChild(section, "deleteMaterialQuestion");
         mouseClick(findChild(section, "deleteMaterial-custom:Basalt"));
         tryCompare(question, "opened", true);
@@ -320,5 +328,62 @@ TestCase {
         home.selectedIndex = 1;
         compare(materials.displayText, "Gravel");
         compare(materials.count, 8);
+    }
+
+    // Items of `view` (a ListView) whose objectName starts with `prefix` and that are shown: the
+    // rows it has made, not the ones it keeps for reuse.
+    function madeRows(view, prefix) {
+        let made = 0;
+        for (let i = 0; i < view.contentItem.children.length; ++i) {
+            const item = view.contentItem.children[i];
+            if (item.objectName.startsWith(prefix) && item.visible)
+                ++made;
+        }
+        return made;
+    }
+
+    function test_thousandsOfMaterialsMakeOnlyTheRowsInSight() {
+        home.destroy();
+        testData.freshFolder();
+        testData.storeMaterials(3000);
+        openHome();
+
+        const materials = findChild(screen, "materialDropDown");
+        compare(materials.count, 3008);
+        mouseClick(materials);
+        tryCompare(materials.popup, "opened", true);
+        const options = materials.popup.contentItem;
+        waitForRendering(options);
+        verify(madeRows(options, "option-") > 0);
+        verify(madeRows(options, "option-") < 40);
+        // The keyboard reaches the end of the list, and still only rows in sight exist.
+        keyClick(Qt.Key_End);
+        keyClick(Qt.Key_Return);
+        tryCompare(materials.popup, "visible", false);
+        compare(materials.displayText, "Material 2999");
+        verify(madeRows(options, "option-") < 40);
+
+        const section = database();
+        const list = findChild(section, "materialList");
+        compare(list.count, 3008);
+        waitForRendering(list);
+        const made = madeRows(list, "materialRow-");
+        verify(made > 8, made);
+        verify(made < 100, made);
+        // One Tab stop: Tab from the header reaches the first row, End the last one.
+        findChild(section, "sectionHeader").forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Tab);
+        compare(list.currentIndex, 0);
+        verify(list.currentItem.activeFocus);
+        keyClick(Qt.Key_End);
+        compare(list.currentIndex, 3007);
+        verify(list.currentItem.activeFocus);
+        compare(list.currentItem.key, "custom:Material 2999");
+        compare(list.currentItem.Accessible.name, "Material 2999");
+        keyClick(Qt.Key_Tab);
+        compare(findChild(section, "deleteMaterial-custom:Material 2999").activeFocus, true);
+        keyClick(Qt.Key_Tab);
+        verify(findChild(section, "addMaterialButton").activeFocus);
+        verify(madeRows(list, "materialRow-") < 100);
     }
 }

@@ -269,8 +269,9 @@ TestCase {
         typeInto(findChild(dialog.contentItem, "pressure"), "40");
         keyClick(Qt.Key_Return);
         tryCompare(dialog, "visible", false);
-        const row = findChild(settings.panel, "irrigationComponent-0");
-        verify(row);
+        // The list makes its rows when it next lays out, not within the save.
+        let row = null;
+        tryVerify(() => (row = findChild(settings.panel, "irrigationComponent-0")) !== null);
         compare(findChild(row, "componentName").text, "Rotor");
         compare(findChild(row, "componentSubtitle").text, "2.5 GPM at 40.0 psi");
 

@@ -16,6 +16,7 @@ set(component_qml_files
     qml/components/FocusRing.qml
     qml/components/HeadlineText.qml
     qml/components/IconButton.qml
+    qml/components/InlineList.qml
     qml/components/MaterialIcon.qml
     qml/components/MaterialSwitch.qml
     qml/components/ModalDialog.qml

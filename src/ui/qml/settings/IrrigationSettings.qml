@@ -68,8 +68,12 @@ CollapsibleSection {
         }
     }
 
-    Repeater {
-        model: panel.settings.irrigationComponents
+    InlineList {
+        id: list
+        objectName: "irrigationComponentList"
+        Accessible.name: panel.title
+        rowHeight: 72
+        model: panel.expanded ? panel.settings.irrigationComponents : null
         delegate: T.AbstractButton {
             id: row
             required property int index
@@ -78,16 +82,19 @@ CollapsibleSection {
             required property string subtitle
 
             objectName: "irrigationComponent-" + index
-            width: panel.width
-            implicitHeight: 72
+            x: list.ringRoom
+            width: list.rowWidth
+            implicitHeight: list.rowHeight
             enabled: panel.settings.ready
             hoverEnabled: true
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: ListView.isCurrentItem ? Qt.StrongFocus : Qt.ClickFocus
             text: name
             Accessible.role: Accessible.Button
             Accessible.name: name
             Accessible.description: subtitle
             onClicked: panel.edit(row.key)
+            onPressed: list.pressedRow(row.index)
+            Keys.onDeletePressed: panel.confirmDelete(row.key, row.name)
             Keys.onReturnPressed: event => {
                 if (!event.isAutoRepeat)
                     row.clicked();
@@ -133,11 +140,12 @@ CollapsibleSection {
                 }
             }
             FocusRing {
-                shown: row.visualFocus
+                shown: list.ringShown(row.activeFocus, row.visualFocus)
                 controlRadius: 12
             }
             IconButton {
                 objectName: "deleteComponent"
+                focusPolicy: row.ListView.isCurrentItem ? Qt.StrongFocus : Qt.NoFocus
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -21,10 +21,15 @@ CollapsibleSection {
         component.createObject(section, { viewModel: vm, materialKey: key });
     }
 
-    Repeater {
-        model: vm.materials
+    InlineList {
+        id: list
+        objectName: "materialList"
+        Accessible.name: section.title
+        // No rows at all while the section is closed: Settings opens as fast with any database.
+        model: section.expanded ? vm.materials : null
         delegate: T.AbstractButton {
             id: row
+            required property int index
             required property string key
             required property string name
             required property bool custom
@@ -32,16 +37,24 @@ CollapsibleSection {
             readonly property string summary: hasPreset ? "Saved properties" : "No defaults assigned"
 
             objectName: "materialRow-" + key
-            width: section.width
-            height: 64
+            x: list.ringRoom
+            width: list.rowWidth
+            height: list.rowHeight
             enabled: vm.ready
             hoverEnabled: true
-            focusPolicy: Qt.StrongFocus
+            focusPolicy: ListView.isCurrentItem ? Qt.StrongFocus : Qt.ClickFocus
             text: name
             Accessible.role: Accessible.Button
             Accessible.name: name
             Accessible.description: row.summary
             onClicked: section.edit(row.key)
+            onPressed: list.pressedRow(row.index)
+            Keys.onDeletePressed: event => {
+                if (row.custom && vm.ready)
+                    deleteButton.clicked();
+                else
+                    event.accepted = false;
+            }
             Keys.onReturnPressed: event => {
                 if (!event.isAutoRepeat)
                     row.clicked();
@@ -85,8 +98,10 @@ CollapsibleSection {
                 }
             }
             IconButton {
+                id: deleteButton
                 objectName: "deleteMaterial-" + row.key
                 visible: row.custom
+                focusPolicy: row.ListView.isCurrentItem ? Qt.StrongFocus : Qt.NoFocus
                 enabled: vm.ready
                 anchors.right: parent.right
                 anchors.rightMargin: 12
@@ -100,7 +115,7 @@ CollapsibleSection {
                 }
             }
             FocusRing {
-                shown: row.visualFocus
+                shown: list.ringShown(row.activeFocus, row.visualFocus)
                 controlRadius: 12
             }
         }

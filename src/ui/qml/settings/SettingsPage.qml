@@ -92,7 +92,8 @@ Item {
                 title: modelData.title
 
                 Repeater {
-                    model: group.modelData
+                    // Made when the group opens, so a first visit of Settings builds no row.
+                    model: group.expanded ? group.modelData : null
                     delegate: Item {
                         id: row
                         required property string calculatorId
