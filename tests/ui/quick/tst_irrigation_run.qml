@@ -306,7 +306,8 @@ TestCase {
         const home = loadedHome();
         const settings = settingsPanel(home);
         addComponent(settings, "Tee", "1", "0.9");
-        const row = findChild(settings.panel, "irrigationComponent-0");
+        let row = null;
+        tryVerify(() => (row = findChild(settings.panel, "irrigationComponent-0")) !== null);
         const confirm = settings.panel.deleteDialog;
         click(settings.scroller, findChild(row, "deleteComponent"));
         tryCompare(confirm, "opened", true);
@@ -348,8 +349,8 @@ TestCase {
         home.local.retry();
         tryCompare(home.local, "ready", true);
         addComponent(settings, "Tee", "1", "0.9");
-        click(settings.scroller, findChild(findChild(settings.panel, "irrigationComponent-0"),
-                                           "deleteComponent"));
+        tryVerify(() => (row = findChild(settings.panel, "irrigationComponent-0")) !== null);
+        click(settings.scroller, findChild(row, "deleteComponent"));
         tryCompare(confirm, "opened", true);
         verify(!deleteError.visible);
         mouseClick(findChild(confirm.footer, "deleteComponentConfirm"));
