@@ -81,9 +81,11 @@ compare_dir=$(mktemp -d)
 trap 'rm -rf "$compare_dir"; "$wineserver" -k >/dev/null 2>&1 || true' EXIT
 compare() {
     local code_linux=0 code_windows=0
-    "$linux_calc" "$@" >"$compare_dir/linux.out" 2>"$compare_dir/linux.err" || code_linux=$?
-    "$wine" "$build/bin/plotwright-calc.exe" "$@" >"$compare_dir/windows.out" \
-        2>"$compare_dir/windows.err" || code_windows=$?
+    # Standard input for both from $compare_input when set.
+    "$linux_calc" "$@" <"${compare_input:-/dev/null}" >"$compare_dir/linux.out" \
+        2>"$compare_dir/linux.err" || code_linux=$?
+    "$wine" "$build/bin/plotwright-calc.exe" "$@" <"${compare_input:-/dev/null}" \
+        >"$compare_dir/windows.out" 2>"$compare_dir/windows.err" || code_windows=$?
     local what="plotwright-calc $*"
     if [[ $code_linux != "$code_windows" ]]; then
         check "$what: exit code" "$code_linux" "$code_windows"
@@ -114,6 +116,15 @@ compare expr "sin(30)+tan(45)*2^0.5"
 compare expr "1/0"
 compare material --rectangle 20 10 3 --price 45 --json
 compare nonsense
+# The streamed inputs: CSV rows and expression lines from standard input and from a file, a row
+# past its size limit.
+printf 'width, length\r\n9.5,20\n4,abc\n"1,5",2\n' >"$compare_dir/beds.csv"
+printf '2^3^2\r\n1/0\n\n0.1+0.2\nsqrt(16)' >"$compare_dir/lines.txt"
+{ printf 'length\n'; head -c 1100000 /dev/zero | tr '\0' 1; } >"$compare_dir/long.csv"
+compare_input="$compare_dir/beds.csv" compare run "Landscape/Rectangle area" --each - --json
+compare run "Landscape/Rectangle area" --each "$compare_dir/beds.csv"
+compare_input="$compare_dir/lines.txt" compare expr -
+compare_input="$compare_dir/long.csv" compare run "Landscape/Rectangle area" --each -
 
 if ((failures > 0)); then
     echo "windows-test: $failures check(s) failed" >&2

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
+#include <new>
 #include <ostream>
 
+#include "cli/input.h"
 #include "cli/verbs.h"
 #include "core/number_text.h"
 #include "platform/version.h"
@@ -41,8 +43,9 @@ void printHelp(std::ostream& out) {
            "  plotwright-calc --version\n\n"
            "Values are read like the program's fields (\"12.5\", \"-3\", \"1e3\"); an omitted "
            "input takes\n"
-           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 66 local data\n"
-           "unreadable.\n";
+           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 65 input too large\n"
+           "(a CSV row or expression line over 1 MiB, a run document over 4 MiB), 66 local data\n"
+           "unreadable, 70 internal error, 74 output not written.\n";
 }
 
 }  // namespace
@@ -111,13 +114,29 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                 out << "Usage: plotwright-calc " << verb.usage << "\n" << verbDetails(verb.name);
                 return exitOk;
             }
+            const std::string prefix = std::string("plotwright-calc ") + verb.name + ": ";
+            int code = exitOk;
             try {
-                return verb.handler(rest, out, err);
+                code = verb.handler(rest, out, err);
             } catch (const UsageError& e) {
-                err << "plotwright-calc " << verb.name << ": " << e.what() << "\n"
-                    << "Usage: plotwright-calc " << verb.usage << "\n";
+                err << prefix + e.what() + "\nUsage: plotwright-calc " + verb.usage + "\n";
                 return exitUsage;
+            } catch (const InputTooLarge& e) {
+                err << prefix + e.what() + "\n";
+                return exitInputTooLarge;
+            } catch (const std::bad_alloc&) {
+                err << prefix + "out of memory\n";
+                return exitInternalError;
+            } catch (const std::exception& e) {
+                err << prefix + "internal error: " + e.what() + "\n";
+                return exitInternalError;
             }
+            // Output is buffered: a full disk or a closed file shows only when it is flushed.
+            if (!out.flush()) {
+                err << prefix + "cannot write the output\n";
+                return exitOutputFailed;
+            }
+            return code;
         }
     }
     err << "plotwright-calc: unknown command \"" << args[0] << "\"\n\n";

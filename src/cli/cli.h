@@ -12,8 +12,14 @@ namespace plotwright::cli {
 inline constexpr int exitOk = 0;
 inline constexpr int exitCalculationError = 2;
 inline constexpr int exitUsage = 64;
+// A line, CSV row or document past its size limit (sysexits' EX_DATAERR; see input.h).
+inline constexpr int exitInputTooLarge = 65;
 // Neither the main file nor the backup of the local data could be read (sysexits' EX_NOINPUT).
 inline constexpr int exitDataUnreadable = 66;
+// Anything unforeseen, out of memory among it (EX_SOFTWARE).
+inline constexpr int exitInternalError = 70;
+// The output could not be written: a full disk, a closed file (EX_IOERR).
+inline constexpr int exitOutputFailed = 74;
 
 // A command line the tool cannot act on; exits 64 with the message.
 class UsageError : public std::runtime_error {
@@ -52,10 +58,6 @@ struct FlagReader {
     static std::optional<std::string> takeValue(std::vector<std::string>& args,
                                                 const std::string& name);
 };
-
-// The whole text of a file named by a UTF-8 path, or of standard input for "-"; a usage error when
-// the file cannot be read.
-std::string readInput(const std::string& source);
 
 // Reads a number argument by the text-field rule; a usage error naming `what` otherwise.
 double numberArgument(const std::string& text, const std::string& what);

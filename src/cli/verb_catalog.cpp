@@ -7,6 +7,7 @@
 #include "calculators/catalog.h"
 #include "calculators/form_reading.h"
 #include "cli/csv.h"
+#include "cli/input.h"
 #include "cli/verbs.h"
 #include "core/calculation_result.h"
 #include "core/errors.h"
@@ -87,16 +88,20 @@ std::size_t inputIndex(const calculators::CalculatorDefinition& calculator, cons
 // One calculation per CSV row: the header names input keys (in any order; a key it leaves out
 // keeps its default or command-line text), each row gives their texts. Prints a CSV of every input
 // text, value, unit, formatted result and error, one row per input row; a failed row carries its
-// message in "error", is reported on standard error with its line, and the run goes on.
+// message in "error", is reported on standard error with its line, and the run goes on. Rows are
+// read and answered one at a time, so a file of any size runs in the memory of one row; a row
+// past the limit stops the run (the rows before it are answered).
 int runEach(const calculators::CalculatorDefinition& calculator, const std::string& id,
             const std::vector<std::string>& baseTexts, const std::string& source, int decimals,
             bool json, std::ostream& out, std::ostream& err) {
-    const std::vector<CsvRow> rows = parseCsv(readInput(source));
-    if (rows.empty()) {
+    Input input(source, &out);
+    CsvReader reader(input, maxLineBytes);
+    CsvRow row;
+    if (!reader.next(row)) {
         throw UsageError("the CSV has no header row (inputs: see plotwright-calc list)");
     }
     std::vector<std::size_t> columns;
-    for (const auto& name : rows[0].fields) {
+    for (const auto& name : row.fields) {
         const std::size_t index =
             inputIndex(calculator, id, std::string(core::trimWhiteSpace(name)));
         if (std::find(columns.begin(), columns.end(), index) != columns.end()) {
@@ -104,15 +109,20 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
         }
         columns.push_back(index);
     }
-    if (!json) {
-        for (const auto& input : calculator.inputs) {
-            out << csvField(input.key) << ',';
+    // The output's header waits for the first row, so a CSV that cannot be read prints nothing.
+    bool headerWritten = json;
+    auto writeHeader = [&] {
+        if (!headerWritten) {
+            for (const auto& definition : calculator.inputs) {
+                out << csvField(definition.key) << ',';
+            }
+            out << "value,unit,formatted,error\n";
+            headerWritten = true;
         }
-        out << "value,unit,formatted,error\n";
-    }
+    };
     bool failed = false;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
+    while (reader.next(row)) {
+        writeHeader();
         std::vector<std::string> texts = baseTexts;
         std::string error;
         std::optional<core::CalculationResult> result;
@@ -132,7 +142,7 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
         }
         if (!error.empty()) {
             failed = true;
-            err << "line " << row.line << ": " << error << '\n';
+            err << "line " + std::to_string(row.line) + ": " + error + '\n';
         }
         if (json) {
             nlohmann::ordered_json object;
@@ -160,7 +170,7 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
             out << ",,," << csvField(error) << '\n';
         }
     }
-    out.flush();
+    writeHeader();
     return failed ? exitCalculationError : exitOk;
 }
 

@@ -1,4 +1,3 @@
-#include <istream>
 #include <ostream>
 #include <string>
 
@@ -6,6 +5,7 @@
 
 #include "calculators/keypad_expression.h"
 #include "calculators/keypad_text.h"
+#include "cli/input.h"
 #include "cli/verbs.h"
 #include "core/errors.h"
 #include "core/json_text.h"
@@ -48,13 +48,14 @@ std::string resultJson(const std::string& expression, const Evaluation& evaluati
 // One expression per line of standard input, one answer per line of output, so that answers line
 // up with their questions: a failed line prints "error: {message}" (or its JSON object with
 // "error") in its place, is reported on standard error with its line number, and the run goes on.
-// An empty line gives an empty line.
+// An empty line gives an empty line. Lines are read and answered one at a time; a line past the
+// limit stops the run.
 int evaluateLines(bool json, std::ostream& out, std::ostream& err) {
-    std::istream& in = standardInput();
+    Input input("-", &out);
     std::string line;
     std::size_t number = 0;
     bool failed = false;
-    while (std::getline(in, line)) {
+    while (input.readLine(line, maxLineBytes)) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -66,7 +67,8 @@ int evaluateLines(bool json, std::ostream& out, std::ostream& err) {
         const Evaluation evaluation = evaluate(line);
         if (!evaluation.error.empty()) {
             failed = true;
-            err << "line " << number << ": " << evaluation.error << '\n';
+            // One write: standard error is unbuffered.
+            err << "line " + std::to_string(number) + ": " + evaluation.error + '\n';
         }
         if (json) {
             out << resultJson(line, evaluation) << '\n';
@@ -76,7 +78,6 @@ int evaluateLines(bool json, std::ostream& out, std::ostream& err) {
             out << KeypadText::format(evaluation.value) << '\n';
         }
     }
-    out.flush();
     return failed ? exitCalculationError : exitOk;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calculators/irrigation_run.h"
+#include "cli/input.h"
 #include "cli/verbs.h"
 #include "core/errors.h"
 #include "core/json_text.h"
@@ -210,7 +211,8 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
     }
     Json document;
     try {
-        document = Json::parse(readInput(args[0]));
+        Input input(args[0], nullptr);
+        document = Json::parse(input.readAll(maxDocumentBytes));
     } catch (const Json::exception& e) {  // parse errors and numbers too large to hold
         throw UsageError(core::jsonErrorText(e));
     }

@@ -1,5 +1,7 @@
 #include "storage/local_store.h"
 
+#include <cerrno>
+
 #include "core/errors.h"
 #include "storage/app_paths.h"
 #include "storage/document_text.h"
@@ -147,27 +149,99 @@ void LocalStore::keepTrimmedCopy() {
     trimmedCopyPath_ = copy;
 }
 
+namespace {
+
+// The platform's "no such file": the name is gone, which a save does for a moment.
+bool vanished(const FileError& error) {
+#ifdef _WIN32
+    return error.code() == 2 || error.code() == 3;  // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND
+#else
+    return error.code() == ENOENT || error.code() == ENOTDIR;
+#endif
+}
+
+}  // namespace
+
 LocalStore::Snapshot LocalStore::read() const {
-    const bool hasActive = fileSystem_->exists(activePath());
-    const bool hasBackup = fileSystem_->exists(backupPath());
-    if (!hasActive && !hasBackup) {
-        return Snapshot{};
+    // Each file is opened, never looked up first: a save lands between a look and an open. A
+    // save renames the main file to the backup's name and then the temporary file to the main
+    // file's, so for a moment only the backup (and the temporary file) exist.
+    struct Attempt {
+        std::optional<LocalData> data;
+        bool missing = false;
+        std::exception_ptr failure;
+    };
+    auto attempt = [&](const fs::path& path) {
+        Attempt result;
+        result.data = readOr([&] { return readDocument(path); },
+                             [&](std::exception_ptr failure) {
+                                 result.failure = failure;
+                                 return LocalData();
+                             });
+        if (result.failure) {
+            result.data.reset();
+            try {
+                std::rethrow_exception(result.failure);
+            } catch (const FileError& e) {
+                result.missing = vanished(e);
+            } catch (...) {
+            }
+        }
+        return result;
+    };
+    auto message = [](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        } catch (...) {
+            return std::string("unknown error");
+        }
+    };
+
+    Attempt active = attempt(activePath());
+    if (active.data) {
+        return Snapshot{std::move(*active.data), false, std::nullopt};
     }
-    Snapshot snapshot;
-    snapshot.data = readOr([&] { return readActive(hasActive); },
-                           [&](std::exception_ptr failure) {
-                               if (!hasBackup) {
-                                   std::rethrow_exception(failure);
-                               }
-                               try {
-                                   std::rethrow_exception(failure);
-                               } catch (const std::exception& e) {
-                                   snapshot.activeError = e.what();
-                               }
-                               snapshot.fromBackup = true;
-                               return readDocument(backupPath());
-                           });
-    return snapshot;
+    if (!active.missing) {
+        // Damaged, of another format, or unreadable: the backup stands in when it reads.
+        Attempt backup = attempt(backupPath());
+        if (!backup.data) {
+            std::rethrow_exception(backup.missing ? active.failure : backup.failure);
+        }
+        return Snapshot{std::move(*backup.data), true, message(active.failure)};
+    }
+    Attempt backup = attempt(backupPath());
+    if (!backup.data && !backup.missing) {
+        std::rethrow_exception(backup.failure);
+    }
+    // Asked before the main file is tried again: while it is there, a save is between its renames.
+    const bool saving = fileSystem_->exists(temporaryPath());
+    Attempt again = attempt(activePath());
+    if (again.data) {
+        return Snapshot{std::move(*again.data), false, std::nullopt};
+    }
+    if (!backup.data) {
+        // Gone under the save that followed: the backup is the main file's previous name.
+        backup = attempt(backupPath());
+        if (!backup.data && !backup.missing) {
+            std::rethrow_exception(backup.failure);
+        }
+    }
+    if (!again.missing) {
+        if (!backup.data) {
+            std::rethrow_exception(again.failure);
+        }
+        return Snapshot{std::move(*backup.data), true, message(again.failure)};
+    }
+    if (!backup.data) {
+        return Snapshot{};  // nothing saved yet
+    }
+    if (saving) {
+        // The backup is the last document saved, whole; the main file is on its way.
+        return Snapshot{std::move(*backup.data), false, std::nullopt};
+    }
+    return Snapshot{std::move(*backup.data), true, std::string("Active file missing")};
 }
 
 void LocalStore::save(const LocalData& data) {

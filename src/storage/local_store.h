@@ -62,7 +62,8 @@ public:
     const std::optional<std::filesystem::path>& trimmedCopyPath() const { return trimmedCopyPath_; }
 
     // What load would return, without changing any file: the main file, or the backup when
-    // the main file is missing or unreadable. Raises like load when neither reads.
+    // the main file is missing or unreadable. Raises like load when neither reads. Safe beside
+    // another program's saves: a main file that is between a save's renames is not missing.
     struct Snapshot {
         LocalData data;
         bool fromBackup = false;
