@@ -43,6 +43,9 @@ void printHelp(std::ostream& out) {
            "input takes\n"
            "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 66 local data\n"
            "unreadable.\n";
+    out << "CSV output keeps a cell that a spreadsheet would run as a formula (=, +, -, @, a tab "
+           "or a\n"
+           "carriage return first, other than a plain number) as text, with a leading '.\n";
 }
 
 }  // namespace

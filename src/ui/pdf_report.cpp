@@ -11,6 +11,13 @@
 namespace plotwright::ui {
 namespace {
 
+// A report shows only its own text: no picture, style sheet or other resource that its HTML could
+// name is ever loaded (a file:// picture may be a pipe or a device that never ends).
+class SelfContainedDocument final : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -58,7 +65,7 @@ bool writePdfReport(const QString& path, const QString& heading,
         return false;
     }
 
-    QTextDocument document;
+    SelfContainedDocument document;
     document.documentLayout()->setPaintDevice(&writer);
     document.setDefaultFont(QFont(QStringLiteral("Roboto"), 10));
     document.setDefaultStyleSheet(QStringLiteral(

@@ -89,6 +89,7 @@ T.ComboBox {
         Accessible.name: text
         Accessible.selected: control.currentIndex === index
         contentItem: Text {
+            textFormat: Text.PlainText
             text: item.text
             font: Typography.bodyLarge
             color: Theme.onSurface
@@ -114,6 +115,7 @@ T.ComboBox {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.displayText
         font: control.font
         color: control.enabled ? Theme.onSurface : Theme.disabledContent
@@ -131,6 +133,7 @@ T.ComboBox {
         visible: control.label.length > 0
         Text {
             id: dropLabel
+            textFormat: Text.PlainText
             x: 4
             text: control.label
             font: Typography.bodySmall

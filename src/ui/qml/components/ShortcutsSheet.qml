@@ -29,6 +29,7 @@ ModalDialog {
         Repeater {
             model: sheet.rows.length * 2
             delegate: Text {
+                textFormat: Text.PlainText
                 required property int index
                 readonly property bool isKey: index % 2 === 0
                 Layout.maximumWidth: isKey ? 160 : 320

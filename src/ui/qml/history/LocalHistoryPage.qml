@@ -137,6 +137,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "historyCount"
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 6
@@ -242,6 +243,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardTitle"
                             Layout.fillWidth: true
                             text: card.title
@@ -250,6 +252,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardSubtitle"
                             Layout.fillWidth: true
                             text: card.subtitle
@@ -258,6 +261,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardNotSaved"
                             visible: card.notSaved
                             text: "not saved"
@@ -279,6 +283,7 @@ Rectangle {
                     spacing: 4
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "Recorded inputs"
                         font: Typography.strong
                         color: Theme.onSurface
@@ -286,6 +291,7 @@ Rectangle {
                     Repeater {
                         model: card.inputLines
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             Layout.fillWidth: true
                             text: modelData
@@ -295,6 +301,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 8
                         text: "Formula"
                         font: Typography.strong
@@ -306,6 +313,7 @@ Rectangle {
                         text: card.formula
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 8
                         text: "Calculation steps"
                         font: Typography.strong

@@ -50,6 +50,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "irrigationHeading"
         Layout.fillWidth: true
         text: "Multi-part irrigation run"
@@ -194,6 +195,7 @@ ColumnLayout {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "partTitle"
                             Layout.fillWidth: true
                             text: "Part " + card.position
@@ -309,6 +311,7 @@ ColumnLayout {
                                     Keys.onReturnPressed: entry.choose()
                                     Keys.onEnterPressed: entry.choose()
                                     contentItem: Text {
+                                        textFormat: Text.PlainText
                                         text: entry.text
                                         font: Typography.bodyLarge
                                         color: Theme.onSurface
@@ -416,6 +419,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "worksheetHeading"
                 Layout.fillWidth: true
                 text: "R–V • Part-by-part worksheet"
@@ -470,6 +474,7 @@ ColumnLayout {
                         Layout.preferredWidth: 1
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: figure.modelData
                             font: Typography.labelMedium
@@ -524,6 +529,7 @@ ColumnLayout {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "runAssumptionsHeading"
             Layout.topMargin: 16
             text: "Assumptions / limitations"
@@ -533,6 +539,7 @@ ColumnLayout {
         Repeater {
             model: vm.assumptions
             delegate: Text {
+                textFormat: Text.PlainText
                 required property int index
                 required property string modelData
                 objectName: "runAssumption-" + index

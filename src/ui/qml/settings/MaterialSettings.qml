@@ -69,6 +69,7 @@ CollapsibleSection {
                     anchors.rightMargin: 64
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.name
                         font: Typography.bodyLarge
@@ -76,6 +77,7 @@ CollapsibleSection {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.summary
                         font: Typography.bodyMedium

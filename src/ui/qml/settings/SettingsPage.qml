@@ -66,6 +66,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "visibilityHeading"
             Layout.topMargin: 28
             text: "Calculator visibility"
@@ -101,6 +102,7 @@ Item {
                         width: group.width
                         height: 56
                         Text {
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.leftMargin: 16
                             anchors.right: toggle.left

@@ -193,6 +193,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "resultTitle"
                             Layout.fillWidth: true
                             text: vm.resultTitle
@@ -226,6 +227,7 @@ Item {
                         font: Typography.headlineSmall
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 18
                         text: "Formula"
                         font: Typography.strong
@@ -237,6 +239,7 @@ Item {
                         text: vm.formula
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 12
                         text: "Calculation steps"
                         font: Typography.strong
@@ -254,6 +257,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "assumptionsHeading"
                         visible: vm.assumptions.length > 0
                         Layout.topMargin: 12
@@ -264,6 +268,7 @@ Item {
                     Repeater {
                         model: vm.assumptions
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property int index
                             required property string modelData
                             objectName: "assumption-" + index
