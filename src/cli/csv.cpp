@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/input.h"
+#include "storage/history_csv.h"
 
 namespace plotwright::cli {
 
@@ -131,17 +132,7 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
 }
 
 std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') {
-            quoted += '"';
-        }
-        quoted += c;
-    }
-    return quoted + '"';
+    return storage::csvField(std::string(text));
 }
 
 }  // namespace plotwright::cli

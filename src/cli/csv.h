@@ -40,7 +40,8 @@ private:
 // Every row of a text in memory.
 std::vector<CsvRow> parseCsv(std::string_view text);
 
-// One field written for CSV: quoted when it holds a comma, quote or line break.
+// One field written for CSV, as the saved calculations' export writes it: kept as text when a
+// spreadsheet would run it as a formula, quoted when it holds a comma, quote or line break.
 std::string csvField(std::string_view text);
 
 }  // namespace plotwright::cli

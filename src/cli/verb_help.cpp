@@ -22,7 +22,9 @@ an input left out takes its default. --decimals sets the shown digits (0 to 12, 
 keys; a key the header leaves out keeps its default (or the key=value given with --each). Prints
 a CSV of every input, value, unit, formatted and error, one row per input row (with --json, one
 JSON object per row); a row that fails carries its message in "error", is reported on standard
-error, and the run goes on to exit 2 at the end.
+error, and the run goes on to exit 2 at the end. A cell that a spreadsheet would run as a formula
+(it starts with =, +, -, @, a tab or a carriage return and is not a plain number) is written with
+a leading ' so that it stays text.
   printf 'length,width\n20,9.5\n12,4\n' | plotwright-calc run "Landscape/Rectangle area" --each -
 )txt";
     }
@@ -77,7 +79,9 @@ does (by package volume, or by coverage with --use-coverage).
     if (verb == "history") {
         return R"txt(
 Prints the saved calculations from the local data, newest first (--csv or --json for scripts). It
-only reads the data.
+only reads the data. The CSV is the same as the program's export; a cell that a spreadsheet would
+run as a formula (it starts with =, +, -, @, a tab or a carriage return and is not a plain number,
+such as -2.5) gets a leading ' so that it stays text.
   plotwright-calc history --csv
 )txt";
     }

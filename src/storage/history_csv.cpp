@@ -1,7 +1,9 @@
 #include "storage/history_csv.h"
 
 #include <cstdio>
+#include <string_view>
 
+#include "core/number_text.h"
 #include "storage/time_text.h"
 
 namespace plotwright::storage {
@@ -26,9 +28,19 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+// Whether a spreadsheet would run the cell as a formula.
+bool runsAsFormula(const std::string& text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+        return false;
+    }
+    // A signed number is read as that number, not run: it stays a value (-2.5, +1e3).
+    return !(core::readNumber(text) && core::trimWhiteSpace(text).size() == text.size());
+}
+
 }  // namespace
 
-std::string csvField(const std::string& text) {
+std::string csvField(const std::string& cell) {
+    const std::string text = runsAsFormula(cell) ? "'" + cell : cell;
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
     }

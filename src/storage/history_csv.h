@@ -8,7 +8,11 @@
 
 namespace plotwright::storage {
 
-// RFC 4180: a field holding a comma, quote or line break is quoted, quotes doubled.
+// One CSV cell, safe for spreadsheets: a cell that starts with =, +, -, @, a tab or a carriage
+// return, and so would run as a formula, gets a leading apostrophe, which keeps it text; a signed
+// number (-2.5) is a value and stays as it is. Then RFC 4180 quoting: a field holding a comma,
+// quote or line break is quoted, quotes doubled. Every CSV that the program and plotwright-calc
+// write goes through here.
 std::string csvField(const std::string& text);
 
 // History entries as CSV with CRLF line ends: the header

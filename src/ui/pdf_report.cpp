@@ -13,6 +13,13 @@
 namespace plotwright::ui {
 namespace {
 
+// A report shows only its own text: no picture, style sheet or other resource that its HTML could
+// name is ever loaded (a file:// picture may be a pipe or a device that never ends).
+class SelfContainedDocument final : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -60,7 +67,7 @@ bool writePdfReport(const QString& path, const QString& heading,
         return false;
     }
 
-    QTextDocument document;
+    SelfContainedDocument document;
     document.documentLayout()->setPaintDevice(&writer);
     document.setDefaultFont(QFont(QString::fromLatin1(textFamily), 10));
     document.setDefaultStyleSheet(QStringLiteral(

@@ -1,9 +1,10 @@
 // The QML plugin of the module: registers the types of `app` and, before any text is laid out,
-// the embedded fonts.
+// the embedded fonts; and keeps the engine off the network before anything is loaded.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QLocale>
 
 #include "ui/fonts.h"
+#include "ui/offline_network.h"
 
 extern void qml_register_types_Plotwright();
 
@@ -17,7 +18,8 @@ public:
         Q_UNUSED(registration)
     }
 
-    void initializeEngine(QQmlEngine*, const char*) override {
+    void initializeEngine(QQmlEngine* engine, const char*) override {
+        plotwright::ui::keepOffline(*engine);
         // The only locale of the application is English (United States).
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         plotwright::ui::loadFonts();

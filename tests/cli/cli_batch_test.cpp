@@ -72,6 +72,14 @@ TEST(CliRunEach, OneCsvRowPerInputRow) {
               "line 5: Enter a valid number for “Width”.\n");
 }
 
+TEST(CliRunEach, InputsThatWouldRunAsFormulasStayText) {
+    auto r = run({"run", "Landscape/Rectangle area", "--each", "-"},
+                 "length,width\n=1+1,-3\n@x,-2+3\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("\n'=1+1,-3,,,,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n'@x,'-2+3,,,,"), std::string::npos) << r.out;
+}
+
 TEST(CliRunEach, FileCommandLineValuesAndJson) {
     const auto path = std::filesystem::temp_directory_path() / "plotwright_each_test.csv";
     std::ofstream(path) << "width\n9.5\n10\n";

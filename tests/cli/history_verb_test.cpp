@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "storage/document_text.h"
+#include "storage/history_csv.h"
 #include "storage/local_store.h"
 #include "storage/storage_test_support.h"
 
@@ -101,6 +102,56 @@ TEST_F(HistoryVerb, CsvQuotesAndJoins) {
               "2.5 ÷ 40 = 0.0625 | × 100\r\n"
               "1741300000000000_0,2025-03-06 17:26:40,Basic Calculator,Keypad,"
               "\"say \"\"hi\"\", twice\",12,\"line one\nline two\",\r\n");
+}
+
+// A spreadsheet runs a cell that starts with =, +, -, @, a tab or a carriage return: such a cell is
+// kept as text with a leading apostrophe, while a plain signed number stays a number.
+TEST(SpreadsheetSafeCsv, FormulaCellsBecomeText) {
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=1+1", "'=1+1"},
+        {"+1+1", "'+1+1"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\tx", "'\tx"},
+        {"\rx", "\"'\rx\""},
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"-", "'-"},
+        {"-3.000 %", "'-3.000 %"},
+        {"-5 ", "'-5 "},
+        {"-2.5", "-2.5"},
+        {"+3", "+3"},
+        {"-1.5e-7", "-1.5e-7"},
+        {"12", "12"},
+        {"", ""},
+        {"a=1", "a=1"},
+        {" =1", " =1"},
+        {"\xE2\x88\x92" "5", "\xE2\x88\x92" "5"},  // a typographic minus starts no formula
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvField(c.cell), c.written) << c.cell;
+    }
+}
+
+TEST_F(HistoryVerb, CsvKeepsFormulasAsText) {
+    SavedCalculation entry{"1741356309120455_1",
+                           Instant(std::chrono::microseconds(1741356309120455LL)),
+                           "=cmd|' /C calc'!A0",
+                           "@SUM(1)",
+                           {"+1+1", "x"},
+                           "-5",
+                           "-3.000 %",
+                           {"\tstep"}};
+    saveDocument(LocalData().copyWith({.history = LocalData::History{entry}}));
+    auto r = run({"--csv"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "id,when,section,calculator,inputs,result,formula,steps\r\n"
+              "1741356309120455_1,2025-03-07 09:05:09,'=cmd|' /C calc'!A0,'@SUM(1),'+1+1 | x,-5,"
+              "'-3.000 %,'\tstep\r\n");
 }
 
 TEST_F(HistoryVerb, NothingSavedCreatesNothing) {

@@ -27,6 +27,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: content.text
             font: content.font
             color: content.color

@@ -50,6 +50,7 @@ Column {
         }
         contentItem: Item {
             Text {
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 16
                 anchors.right: parent.right

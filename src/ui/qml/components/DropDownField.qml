@@ -96,6 +96,7 @@ T.ComboBox {
         Accessible.name: text
         Accessible.selected: control.currentIndex === index
         contentItem: Text {
+            textFormat: Text.PlainText
             text: item.text
             font: Typography.bodyLarge
             color: Theme.onSurface
@@ -121,6 +122,7 @@ T.ComboBox {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.displayText
         font: control.font
         color: control.enabled ? Theme.onSurface : Theme.disabledContent
@@ -138,6 +140,7 @@ T.ComboBox {
         visible: control.label.length > 0
         Text {
             id: dropLabel
+            textFormat: Text.PlainText
             x: 4
             text: control.label
             font: Typography.bodySmall

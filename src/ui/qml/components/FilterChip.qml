@@ -39,6 +39,7 @@ T.Button {
             color: Theme.onSecondaryContainer
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             font: control.font

@@ -3,6 +3,7 @@ import Plotwright
 
 // A page or section heading: headline small in onSurface, wrapping onto more lines.
 Text {
+    textFormat: Text.PlainText
     font: Typography.headlineSmall
     color: Theme.onSurface
     wrapMode: Text.Wrap

@@ -38,6 +38,7 @@ T.Button {
             opacity: control.enabled ? 1 : 0.38
         }
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: control.iconName.length === 0
             text: control.text

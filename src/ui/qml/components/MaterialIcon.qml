@@ -7,6 +7,7 @@ Text {
     property int size: 24
 
     text: name
+    textFormat: Text.PlainText
     color: Theme.onSurfaceVariant
     font.family: Typography.iconFamily
     font.pixelSize: size

@@ -25,6 +25,7 @@ T.Dialog {
     closePolicy: T.Popup.CloseOnEscape
 
     header: Text {
+        textFormat: Text.PlainText
         visible: control.title.length > 0
         topPadding: 24
         leftPadding: 24

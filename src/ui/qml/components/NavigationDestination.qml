@@ -70,6 +70,7 @@ T.AbstractButton {
     }
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.top: pill.bottom
         anchors.topMargin: 4
         anchors.horizontalCenter: parent.horizontalCenter

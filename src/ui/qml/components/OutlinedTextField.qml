@@ -53,6 +53,7 @@ T.TextField {
     // never runs into it in a narrow field.
     Text {
         id: suffixText
+        textFormat: Text.PlainText
         visible: control.suffix.length > 0 && control.floating
         text: control.suffix
         font: Typography.bodyLarge
@@ -71,6 +72,7 @@ T.TextField {
 
     Text {
         id: supportingText
+        textFormat: Text.PlainText
         objectName: "supportingText"
         visible: control.hasError
         x: 16
@@ -98,6 +100,7 @@ T.TextField {
         color: control.floating ? control.labelBackground : "transparent"
         Text {
             id: floatingLabel
+            textFormat: Text.PlainText
             x: 4
             text: control.label
             font: control.floating ? Typography.bodySmall : Typography.bodyLarge

@@ -52,6 +52,7 @@ ModalDialog {
         Layout.topMargin: heading && index > 0 ? 10 : 0
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             Layout.preferredWidth: row.heading ? -1 : 150
             Layout.fillWidth: row.heading
             text: row.modelData[0]
@@ -62,6 +63,7 @@ ModalDialog {
             Accessible.name: text
         }
         Text {
+            textFormat: Text.PlainText
             visible: !row.heading
             Layout.preferredWidth: 240
             Layout.fillWidth: true

@@ -36,6 +36,7 @@ T.Popup {
     contentItem: RowLayout {
         spacing: 8
         Text {
+            textFormat: Text.PlainText
             objectName: "snackbarText"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter

@@ -29,6 +29,7 @@ Rectangle {
         onClicked: bar.backClicked()
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "topBarTitle"
         anchors.left: bar.showBack ? back.right : parent.left
         anchors.leftMargin: bar.showBack ? 4 : 16

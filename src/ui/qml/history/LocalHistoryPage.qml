@@ -148,6 +148,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "historyCount"
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 6
@@ -253,6 +254,7 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardTitle"
                             Layout.fillWidth: true
                             text: card.title
@@ -261,6 +263,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardSubtitle"
                             Layout.fillWidth: true
                             text: card.subtitle
@@ -269,6 +272,7 @@ Rectangle {
                             wrapMode: Text.Wrap
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "historyCardNotSaved"
                             visible: card.notSaved
                             text: "not saved"
@@ -290,6 +294,7 @@ Rectangle {
                     spacing: 4
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "Recorded inputs"
                         font: Typography.strong
                         color: Theme.onSurface
@@ -297,6 +302,7 @@ Rectangle {
                     Repeater {
                         model: card.inputLines
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property string modelData
                             Layout.fillWidth: true
                             text: modelData
@@ -306,6 +312,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 8
                         text: "Formula"
                         font: Typography.strong
@@ -317,6 +324,7 @@ Rectangle {
                         text: card.formula
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 8
                         text: "Calculation steps"
                         font: Typography.strong

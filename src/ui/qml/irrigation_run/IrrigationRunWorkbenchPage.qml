@@ -72,6 +72,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "irrigationHeading"
         Layout.fillWidth: true
         text: "Multi-part irrigation run"
@@ -223,6 +224,7 @@ ColumnLayout {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "partTitle"
                             Layout.fillWidth: true
                             text: "Part " + card.position
@@ -341,6 +343,7 @@ ColumnLayout {
                                     Keys.onReturnPressed: entry.choose()
                                     Keys.onEnterPressed: entry.choose()
                                     contentItem: Text {
+                                        textFormat: Text.PlainText
                                         text: entry.text
                                         font: Typography.bodyLarge
                                         color: Theme.onSurface
@@ -450,6 +453,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "worksheetHeading"
                 Layout.fillWidth: true
                 text: "R–V • Part-by-part worksheet"
@@ -508,6 +512,7 @@ ColumnLayout {
                         Layout.preferredWidth: 1
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: figure.modelData
                             font: Typography.labelMedium
@@ -562,6 +567,7 @@ ColumnLayout {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "runAssumptionsHeading"
             Layout.topMargin: 16
             text: "Assumptions / limitations"
@@ -571,6 +577,7 @@ ColumnLayout {
         Repeater {
             model: vm.assumptions
             delegate: Text {
+                textFormat: Text.PlainText
                 required property int index
                 required property string modelData
                 objectName: "runAssumption-" + index

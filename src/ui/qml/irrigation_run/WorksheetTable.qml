@@ -143,6 +143,7 @@ Item {
                 Repeater {
                     model: table.viewModel.columns
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property int index
                         required property string modelData
                         width: table.columnWidths[index]
@@ -193,6 +194,7 @@ Item {
                         Repeater {
                             model: row.cells
                             delegate: Text {
+                                textFormat: Text.PlainText
                                 required property int index
                                 required property string modelData
                                 objectName: "cell-" + index

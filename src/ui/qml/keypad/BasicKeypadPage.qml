@@ -141,6 +141,7 @@ FocusScope {
         column.objectName: "keypadContent"
 
         Text {
+            textFormat: Text.PlainText
             objectName: "keypadTitle"
             Layout.fillWidth: true
             Layout.bottomMargin: 8
@@ -164,6 +165,7 @@ FocusScope {
                 spacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "keypad-previous"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 20
@@ -212,6 +214,7 @@ FocusScope {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "keypad-error"
                     visible: vm.hasError
                     Layout.fillWidth: true
@@ -256,6 +259,7 @@ FocusScope {
                 Layout.alignment: Qt.AlignTop
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "keypad-caption"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

@@ -45,6 +45,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "materialHeading"
         Layout.fillWidth: true
         text: "Material quantity, weight & price"
@@ -131,6 +132,7 @@ ColumnLayout {
         Layout.topMargin: 8
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.label
             font: Typography.bodyLarge
@@ -195,6 +197,7 @@ ColumnLayout {
             spacing: 0
 
             component CardLine: Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 font: Typography.bodyLarge
@@ -204,6 +207,7 @@ ColumnLayout {
                 Accessible.name: text
             }
             component CardHeading: Text {
+                textFormat: Text.PlainText
                 Layout.topMargin: 16
                 font: Typography.strong
                 color: Theme.onSurface
@@ -212,6 +216,7 @@ ColumnLayout {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "estimateTitle"
                 Layout.fillWidth: true
                 text: vm.estimateTitle

@@ -55,6 +55,7 @@ CollapsibleSection {
             width: panel.width - 32 - 40
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: "User-supplied values only"
                 font: Typography.bodyLarge
@@ -122,6 +123,7 @@ CollapsibleSection {
                     anchors.rightMargin: 64
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "componentName"
                         width: parent.width
                         text: row.name
@@ -130,6 +132,7 @@ CollapsibleSection {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "componentSubtitle"
                         width: parent.width
                         text: row.subtitle

@@ -82,6 +82,7 @@ CollapsibleSection {
                     anchors.rightMargin: 64
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.name
                         font: Typography.bodyLarge
@@ -89,6 +90,7 @@ CollapsibleSection {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         width: parent.width
                         text: row.summary
                         font: Typography.bodyMedium

@@ -66,6 +66,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "visibilityHeading"
             Layout.topMargin: 28
             text: "Calculator visibility"
@@ -102,6 +103,7 @@ Item {
                         width: group.width
                         height: 56
                         Text {
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.leftMargin: 16
                             anchors.right: toggle.left

@@ -209,6 +209,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 8
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "resultTitle"
                             Layout.fillWidth: true
                             text: vm.resultTitle
@@ -242,6 +243,7 @@ Item {
                         font: Typography.headlineSmall
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 18
                         text: "Formula"
                         font: Typography.strong
@@ -253,6 +255,7 @@ Item {
                         text: vm.formula
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.topMargin: 12
                         text: "Calculation steps"
                         font: Typography.strong
@@ -270,6 +273,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "assumptionsHeading"
                         visible: vm.assumptions.length > 0
                         Layout.topMargin: 12
@@ -280,6 +284,7 @@ Item {
                     Repeater {
                         model: vm.assumptions
                         delegate: Text {
+                            textFormat: Text.PlainText
                             required property int index
                             required property string modelData
                             objectName: "assumption-" + index
