@@ -318,7 +318,7 @@ private slots:
         QString message;
         QMetaObject::invokeMethod(model, "exportShown", Q_RETURN_ARG(QString, message),
                                   Q_ARG(QUrl, QUrl::fromLocalFile(csv)), Q_ARG(int, 0));
-        QCOMPARE(message, QStringLiteral("Exported 2 calculations."));
+        QCOMPARE(message, QStringLiteral("Exported 2 calculations to export.csv."));
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
@@ -331,7 +331,7 @@ private slots:
         const QString pdf = folder_.filePath(QStringLiteral("export.pdf"));
         QMetaObject::invokeMethod(model, "exportShown", Q_RETURN_ARG(QString, message),
                                   Q_ARG(QUrl, QUrl::fromLocalFile(pdf)), Q_ARG(int, 1));
-        QCOMPARE(message, QStringLiteral("Exported 2 calculations."));
+        QCOMPARE(message, QStringLiteral("Exported 2 calculations to export.pdf."));
         QProcess tool;
         tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(tool.waitForFinished(10000));

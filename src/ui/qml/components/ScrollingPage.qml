@@ -122,6 +122,7 @@ Flickable {
     Text {
         id: announcer
         objectName: "announcement"
+        textFormat: Text.PlainText
         parent: page
         width: 1
         height: 1
