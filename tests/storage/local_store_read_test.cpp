@@ -173,17 +173,25 @@ TEST(LocalStoreRead, ReadsBesideAWriterWithSlowRenamesSeeOnlySavedDocuments) {
     };
     std::atomic<bool> done = false;
     std::atomic<int> saves = 0;
+    std::atomic<int> failedSaves = 0;
     std::thread writer([&] {
         LocalStore store(folder, slow, systemNow);
         while (!done) {
-            store.save(documents[saves % 2]);
-            ++saves;
+            // On Windows a reader's open handle can make a rename fail for longer than the file
+            // system's retries under load; such a save fails whole, which is not what is checked
+            // here, and an exception must not end the thread.
+            try {
+                store.save(documents[saves % 2]);
+                ++saves;
+            } catch (const std::exception&) {
+                ++failedSaves;
+            }
         }
     });
     int problems = 0;
     std::string first;
     // Until the writer has saved often enough; the cap only keeps a stuck writer from hanging.
-    for (int i = 0; (i < 200 || saves < 30) && i < 2'000'000; ++i) {
+    for (int i = 0; (i < 200 || saves < 30) && i < 2'000'000 && failedSaves < 1'000; ++i) {
         try {
             const auto snapshot = LocalStore(folder, platformFileSystem(), systemNow).read();
             if (snapshot.fromBackup ||
