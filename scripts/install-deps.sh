@@ -18,6 +18,8 @@ packages=(
     librsvg2-bin python3 desktop-file-utils appstream dpkg-dev file lintian
     # export: the save dialog, and reading the PDF report back in its test
     qml6-module-qtquick-dialogs poppler-utils
+    # the desktop's dark preference over D-Bus, and a private session bus for its test
+    libqt6dbus6 dbus-daemon
     # looking at the program (openbox draws title bars) and measuring its start
     xvfb xauth imagemagick openbox xdotool
     # the Windows build and its test run
