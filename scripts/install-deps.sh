@@ -22,6 +22,8 @@ packages=(
     # Material, needs Shapes), and reading the PDF report back in its test
     qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtquick-shapes
     poppler-utils
+    # the desktop's dark preference over D-Bus, and a private session bus for its test
+    libqt6dbus6 dbus-daemon
     # looking at the program (openbox draws title bars) and measuring its start
     xvfb xauth imagemagick openbox xdotool
     # the Windows build and its test run

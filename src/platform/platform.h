@@ -94,6 +94,10 @@ private:
 // The current user's "AppsUseLightTheme" value; nullopt when missing or not on Windows.
 std::optional<std::uint32_t> appsUseLightTheme();
 
+// Whether a native message (a Windows MSG, as Qt's native event filters get it) says that the app
+// theme may have changed: WM_SETTINGCHANGE naming "ImmersiveColorSet". False outside Windows.
+bool isAppThemeChange(const void* nativeMessage);
+
 // Makes the native window's title bar follow the app theme (DWM attribute 20). Returns the dark
 // flag applied, or nullopt when nothing was changed (no theme value, no window, not Windows).
 std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle);

@@ -58,6 +58,10 @@ std::optional<std::uint32_t> appsUseLightTheme() {
     return std::nullopt;
 }
 
+bool isAppThemeChange(const void*) {
+    return false;
+}
+
 std::optional<bool> updateTitleBarTheme(void*) {
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <iostream>
 
 #include "platform/platform.h"
@@ -125,6 +126,15 @@ std::optional<std::uint32_t> appsUseLightTheme() {
         return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
+}
+
+bool isAppThemeChange(const void* nativeMessage) {
+    if (nativeMessage == nullptr) {
+        return false;
+    }
+    const MSG& message = *static_cast<const MSG*>(nativeMessage);
+    return message.message == WM_SETTINGCHANGE && message.lParam != 0 &&
+           std::wcscmp(reinterpret_cast<const wchar_t*>(message.lParam), L"ImmersiveColorSet") == 0;
 }
 
 std::optional<bool> updateTitleBarTheme(void* nativeWindowHandle) {

@@ -145,13 +145,22 @@ LocalData assembleDocument(DocumentParts parts) {
         themeName = member->get_ref<const std::string&>();
     }
 
+    std::optional<std::string> colorScheme;
+    if (const Json* member = optionalMember(value, "colorScheme")) {
+        if (!member->is_string()) {
+            throw core::TypeMismatch("\"colorScheme\" must be a string");
+        }
+        colorScheme = member->get_ref<const std::string&>();
+    }
+
     LocalData::HiddenCalculators hidden;
     if (optionalMember(value, "hiddenCalculators")) {
         hidden = json_fields::requireStringArray(value, "hiddenCalculators");
     }
 
     return LocalData(std::move(history), std::move(materialPresets), decimals, std::move(themeName),
-                     std::move(hidden), std::move(irrigationPresets));
+                     std::move(hidden), std::move(irrigationPresets))
+        .copyWith({.colorScheme = std::move(colorScheme)});
 }
 
 }  // namespace plotwright::storage

@@ -55,7 +55,7 @@ struct DocumentParts {
 bool isConvertedMember(std::string_view key);
 
 // The document, checked in reading order: version, decimals, history, material presets,
-// irrigation presets, theme name, hidden calculators. Raises the first failure.
+// irrigation presets, theme name, colour scheme, hidden calculators. Raises the first failure.
 LocalData assembleDocument(DocumentParts parts);
 
 // The message of a key that appears twice in one object; no document this program writes

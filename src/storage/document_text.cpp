@@ -132,6 +132,10 @@ std::string encodeDocument(const LocalData& data) {
     w.raw(std::to_string(data.decimals()));
     w.raw(",\"themeName\":");
     w.string(data.themeName());
+    if (data.colorScheme()) {
+        w.raw(",\"colorScheme\":");
+        w.string(*data.colorScheme());
+    }
     w.raw(",\"hiddenCalculators\":");
     w.strings(data.hiddenCalculators());
     w.raw(",\"irrigationPresets\":");

@@ -58,6 +58,9 @@ LocalData LocalData::copyWith(Changes changes) const {
         copy.irrigationPresets_ =
             std::make_shared<const IrrigationPresets>(std::move(*changes.irrigationPresets));
     }
+    if (changes.colorScheme) {
+        copy.colorScheme_ = std::move(changes.colorScheme);
+    }
     return copy;
 }
 
@@ -65,7 +68,7 @@ bool LocalData::operator==(const LocalData& other) const {
     return decimals_ == other.decimals_ && themeName() == other.themeName() &&
            hiddenCalculators() == other.hiddenCalculators() && history() == other.history() &&
            materialPresets() == other.materialPresets() &&
-           irrigationPresets() == other.irrigationPresets();
+           irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_;
 }
 
 LocalData LocalData::fromJson(const Json& value) {
@@ -108,6 +111,9 @@ Json LocalData::toJson() const {
     object["version"] = 1;
     object["decimals"] = decimals_;
     object["themeName"] = themeName();
+    if (colorScheme_) {
+        object["colorScheme"] = *colorScheme_;
+    }
     object["hiddenCalculators"] = hiddenCalculators();
 
     Json irrigation = Json::object();

@@ -23,6 +23,10 @@ int precisionIndex(long long decimals);
 
 inline constexpr std::size_t historyLimit = 200;
 inline constexpr const char* defaultThemeName = "Green";
+// The colour scheme choices the settings offer; a document without one is shown light.
+inline constexpr const char* lightColorScheme = "light";
+inline constexpr const char* darkColorScheme = "dark";
+inline constexpr const char* systemColorScheme = "system";
 
 // Everything the program remembers between runs. Immutable: copyWith builds a new document.
 // Lists and maps are held behind shared pointers to const, so documents share them cheaply and
@@ -45,6 +49,9 @@ public:
     const std::string& themeName() const { return *themeName_; }
     const HiddenCalculators& hiddenCalculators() const { return *hiddenCalculators_; }
     const IrrigationPresets& irrigationPresets() const { return *irrigationPresets_; }
+    // Light, dark or following the desktop, as stored; none until the user picks one, so a
+    // document is written back as it was read. Any text is kept as it was.
+    const std::optional<std::string>& colorScheme() const { return colorScheme_; }
 
     // Each given value replaces its field; omitted ones are shared with this document. Checks
     // nothing. Use as data.copyWith({.decimals = 4}).
@@ -55,6 +62,7 @@ public:
         std::optional<std::string> themeName = std::nullopt;
         std::optional<HiddenCalculators> hiddenCalculators = std::nullopt;
         std::optional<IrrigationPresets> irrigationPresets = std::nullopt;
+        std::optional<std::string> colorScheme = std::nullopt;
     };
     LocalData copyWith(Changes changes) const;
 
@@ -74,6 +82,7 @@ private:
     std::shared_ptr<const std::string> themeName_;
     std::shared_ptr<const HiddenCalculators> hiddenCalculators_;
     std::shared_ptr<const IrrigationPresets> irrigationPresets_;
+    std::optional<std::string> colorScheme_;
 };
 
 }  // namespace plotwright::storage

@@ -343,6 +343,12 @@ void LocalDataController::setTheme(const std::string& themeName) {
         [themeName](const LocalData& data) { return data.copyWith({.themeName = themeName}); });
 }
 
+void LocalDataController::setColorScheme(const std::string& colorScheme) {
+    state_->change([colorScheme](const LocalData& data) {
+        return data.copyWith({.colorScheme = colorScheme});
+    });
+}
+
 void LocalDataController::setCalculatorVisible(const std::string& calculatorId, bool visible) {
     state_->change([calculatorId, visible](const LocalData& data) {
         LocalData::HiddenCalculators hidden;

@@ -91,6 +91,8 @@ public:
     // Ignored unless decimals is a supported precision.
     void setDecimals(long long decimals);
     void setTheme(const std::string& themeName);
+    // Light, dark or following the desktop; stored as given, like the theme name.
+    void setColorScheme(const std::string& colorScheme);
     void setCalculatorVisible(const std::string& calculatorId, bool visible);
     // Raises core::ArgumentError for an invalid preset (also when not ready); none removes.
     void setMaterialPreset(const std::string& key, const std::optional<MaterialPreset>& preset);

@@ -87,6 +87,9 @@ void LocalDataModel::announce() {
     if (before.themeName() != after.themeName()) {
         emit themeChanged();
     }
+    if (before.colorScheme() != after.colorScheme()) {
+        emit colorSchemeChanged();
+    }
     if (before.decimals() != after.decimals()) {
         emit decimalsChanged();
     }
@@ -191,6 +194,10 @@ QString LocalDataModel::themeName() const {
     return QString::fromStdString(controller_->data().themeName());
 }
 
+QString LocalDataModel::colorScheme() const {
+    return QString::fromStdString(controller_->data().colorScheme().value_or(std::string()));
+}
+
 QStringList LocalDataModel::hiddenCalculators() const {
     QStringList ids;
     for (const auto& id : controller_->data().hiddenCalculators()) {
@@ -213,6 +220,11 @@ void LocalDataModel::setDecimals(int decimals) {
 
 void LocalDataModel::setTheme(const QString& themeName) {
     loggingFailures("Changing the theme", [&] { controller_->setTheme(themeName.toStdString()); });
+}
+
+void LocalDataModel::setColorScheme(const QString& colorScheme) {
+    loggingFailures("Changing the colour scheme",
+                    [&] { controller_->setColorScheme(colorScheme.toStdString()); });
 }
 
 void LocalDataModel::setCalculatorVisible(const QString& calculatorId, bool visible) {

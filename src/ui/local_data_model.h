@@ -29,6 +29,8 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusChanged)
     Q_PROPERTY(int decimals READ decimals NOTIFY decimalsChanged)
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeChanged)
+    // "light", "dark", "system" or another stored text; empty when the document has none.
+    Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY colorSchemeChanged)
     Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY hiddenCalculatorsChanged)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY historyChanged)
     // What the user can act on when storage is in trouble.
@@ -71,6 +73,7 @@ public:
     QString setAsideName() const;
     int decimals() const;
     QString themeName() const;
+    QString colorScheme() const;
     QStringList hiddenCalculators() const;
     int historyCount() const;
     const storage::LocalData& data() const { return controller_->data(); }
@@ -88,6 +91,7 @@ public:
     Q_INVOKABLE bool entryOnDisk(const QString& id) const;
     Q_INVOKABLE void setDecimals(int decimals);
     Q_INVOKABLE void setTheme(const QString& themeName);
+    Q_INVOKABLE void setColorScheme(const QString& colorScheme);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
     storage::LocalDataController& controller() { return *controller_; }
@@ -96,6 +100,7 @@ public:
 signals:
     void historyChanged();
     void themeChanged();
+    void colorSchemeChanged();
     void decimalsChanged();
     void hiddenCalculatorsChanged();
     void materialPresetsChanged();

@@ -1,6 +1,8 @@
 #include "ui/settings_view_model.h"
 
+#include <array>
 #include <limits>
+#include <utility>
 
 #include "calculators/catalog.h"
 #include "storage/local_data.h"
@@ -22,6 +24,13 @@ std::optional<double> presetNumber(const QVariantMap& values, const char* name) 
     const double number = value.toDouble(&isNumber);
     return isNumber ? number : std::numeric_limits<double>::quiet_NaN();
 }
+
+// The stored value of each colour scheme choice, in the order the settings offer them.
+constexpr std::array<std::pair<const char*, const char*>, 3> colorSchemeChoices{{
+    {"Light", storage::lightColorScheme},
+    {"Dark", storage::darkColorScheme},
+    {"Follow system", storage::systemColorScheme},
+}};
 
 }  // namespace
 
@@ -72,6 +81,24 @@ int SettingsViewModel::themeIndex() const {
     return position < 0 ? 0 : static_cast<int>(position);
 }
 
+QStringList SettingsViewModel::colorSchemeLabels() {
+    QStringList labels;
+    for (const auto& [label, stored] : colorSchemeChoices) {
+        labels.append(QString::fromLatin1(label));
+    }
+    return labels;
+}
+
+int SettingsViewModel::colorSchemeIndex() const {
+    const QString stored = controller() ? controller()->colorScheme() : QString();
+    for (std::size_t i = 0; i < colorSchemeChoices.size(); ++i) {
+        if (stored == QLatin1String(colorSchemeChoices[i].second)) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
 QStringList SettingsViewModel::decimalsLabels() {
     QStringList labels;
     for (int precision : storage::supportedPrecisions) {
@@ -89,6 +116,13 @@ void SettingsViewModel::chooseTheme(int position) {
     const QStringList names = themeNames();
     if (ready() && position >= 0 && position < names.size()) {
         controller()->setTheme(names[position]);
+    }
+}
+
+void SettingsViewModel::chooseColorScheme(int position) {
+    if (ready() && position >= 0 && position < static_cast<int>(colorSchemeChoices.size())) {
+        controller()->setColorScheme(
+            QString::fromLatin1(colorSchemeChoices[static_cast<std::size_t>(position)].second));
     }
 }
 
@@ -145,6 +179,7 @@ void SettingsViewModel::updateVisibility() {
 void SettingsViewModel::controllerAttached() {
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     watch(&LocalDataModel::themeChanged, [this] { emit themeChanged(); });
+    watch(&LocalDataModel::colorSchemeChanged, [this] { emit colorSchemeChanged(); });
     watch(&LocalDataModel::decimalsChanged, [this] { emit decimalsChanged(); });
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { updateVisibility(); });
     watch(&LocalDataModel::irrigationPresetsChanged,
@@ -154,6 +189,7 @@ void SettingsViewModel::controllerAttached() {
     updateVisibility();
     emit storageChanged();
     emit themeChanged();
+    emit colorSchemeChanged();
     emit decimalsChanged();
 }
 

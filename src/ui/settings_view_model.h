@@ -16,8 +16,8 @@
 
 namespace plotwright::ui {
 
-// The settings screen: theme, decimal places, calculator visibility and the two preset lists,
-// all read from and written to the controller; no state of its own.
+// The settings screen: theme, light or dark, decimal places, calculator visibility and the two
+// preset lists, all read from and written to the controller; no state of its own.
 class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +27,8 @@ class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QStringList themeNames READ themeNames CONSTANT)
     Q_PROPERTY(int themeIndex READ themeIndex NOTIFY themeChanged)
     Q_PROPERTY(QString storedThemeName READ storedThemeName NOTIFY themeChanged)
+    Q_PROPERTY(QStringList colorSchemeLabels READ colorSchemeLabels CONSTANT)
+    Q_PROPERTY(int colorSchemeIndex READ colorSchemeIndex NOTIFY colorSchemeChanged)
     Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
     Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
     Q_PROPERTY(QQmlListProperty<plotwright::ui::CalculatorVisibilityModel> visibilityGroups READ
@@ -45,6 +47,10 @@ public:
     // The stored theme when it is one of the names, otherwise Green's position.
     int themeIndex() const;
     QString storedThemeName() const;
+    // "Light", "Dark", "Follow system".
+    static QStringList colorSchemeLabels();
+    // The stored choice's position; none or an unknown text shows as Light, as it is drawn.
+    int colorSchemeIndex() const;
     static QStringList decimalsLabels();
     int decimalsIndex() const;
     // One CalculatorVisibilityModel per catalog section but Basic, in catalog order.
@@ -55,6 +61,7 @@ public:
     IrrigationPresetListModel* irrigationComponents() { return &irrigationComponents_; }
 
     Q_INVOKABLE void chooseTheme(int position);
+    Q_INVOKABLE void chooseColorScheme(int position);
     Q_INVOKABLE void chooseDecimals(int position);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
@@ -66,6 +73,7 @@ public:
 signals:
     void storageChanged();
     void themeChanged();
+    void colorSchemeChanged();
     void decimalsChanged();
 
 protected:

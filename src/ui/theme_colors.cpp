@@ -1,5 +1,8 @@
 #include "ui/theme_colors.h"
 
+#include <QQuickWindow>
+
+#include "ui/system_appearance.h"
 #include "ui/theme/theme_seeds.h"
 
 namespace plotwright::ui {
@@ -8,19 +11,64 @@ Theme::Theme(QObject* parent)
     : QObject(parent),
       themeName_(QString::fromUtf8(theme::defaultThemeName.data(),
                                    static_cast<qsizetype>(theme::defaultThemeName.size()))),
-      scheme_(theme::tonalSpotScheme(theme::seedForTheme(theme::defaultThemeName))) {}
+      system_(std::make_unique<SystemAppearance>()),
+      scheme_(theme::tonalSpotScheme(theme::seedForTheme(theme::defaultThemeName))) {
+    connect(system_.get(), &SystemAppearance::prefersDarkChanged, this, [this] {
+        updateScheme();
+        emit schemeChanged();
+    });
+}
+
+Theme::~Theme() = default;
 
 void Theme::setThemeName(const QString& name) {
     if (name == themeName_) {
         return;
     }
-    const theme::Argb before = theme::seedForTheme(themeName_.toStdString());
     themeName_ = name;
-    const theme::Argb after = theme::seedForTheme(themeName_.toStdString());
-    if (after != before) {
-        scheme_ = theme::tonalSpotScheme(after);
-    }
+    updateScheme();
     emit schemeChanged();
+}
+
+void Theme::setColorScheme(const QString& colorScheme) {
+    if (colorScheme == colorScheme_) {
+        return;
+    }
+    colorScheme_ = colorScheme;
+    followSystemIfChosen();
+    updateScheme();
+    emit schemeChanged();
+}
+
+bool Theme::systemPrefersDark() const {
+    return system_->prefersDark();
+}
+
+void Theme::askSystemAfterFirstFrame(QQuickWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    // frameSwapped may come from the render thread: queued, so the bus is asked on this one.
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this] { allowSystemQuestions(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void Theme::allowSystemQuestions() {
+    systemQuestionsAllowed_ = true;
+    followSystemIfChosen();
+}
+
+void Theme::followSystemIfChosen() {
+    if (systemQuestionsAllowed_ && colorScheme_ == QLatin1String("system")) {
+        system_->start();  // once; later calls do nothing
+    }
+}
+
+void Theme::updateScheme() {
+    const theme::Argb seed = theme::seedForTheme(themeName_.toStdString());
+    dark_ = theme::showsDark(colorScheme_.toStdString(), system_->prefersDark());
+    scheme_ = dark_ ? theme::tonalSpotDarkScheme(seed) : theme::tonalSpotScheme(seed);
 }
 
 QString Theme::effectiveThemeName() const {

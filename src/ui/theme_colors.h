@@ -3,20 +3,28 @@
 #include <QColor>
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "ui/theme/scheme.h"
 
 namespace plotwright::ui {
 
-// The light Material 3 colour scheme of the current theme, one colour property per role. The
-// application binds themeName to the stored theme name; every role changes at once with it.
+class SystemAppearance;
+
+// The Material 3 colour scheme of the current theme, light or dark, one colour property per role.
+// The application binds themeName and colorScheme to the stored settings; every role changes at
+// once with them, and with the desktop's preference while the choice is "system".
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString themeName READ themeName WRITE setThemeName NOTIFY schemeChanged)
+    Q_PROPERTY(QString colorScheme READ colorScheme WRITE setColorScheme NOTIFY schemeChanged)
+    Q_PROPERTY(bool systemPrefersDark READ systemPrefersDark NOTIFY schemeChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY schemeChanged)
     Q_PROPERTY(QString effectiveThemeName READ effectiveThemeName NOTIFY schemeChanged)
     Q_PROPERTY(QStringList themeNames READ themeNames CONSTANT)
     Q_PROPERTY(QColor seed READ seed NOTIFY schemeChanged)
@@ -66,6 +74,7 @@ class Theme : public QObject {
 
 public:
     explicit Theme(QObject* parent = nullptr);
+    ~Theme() override;
 
     // The stored name, kept as given even when it is not one of the themes.
     QString themeName() const { return themeName_; }
@@ -74,6 +83,18 @@ public:
     QString effectiveThemeName() const;
     static QStringList themeNames();
     QColor seed() const;
+    // The stored choice: "light", "dark", "system", or anything else (shown light).
+    QString colorScheme() const { return colorScheme_; }
+    void setColorScheme(const QString& colorScheme);
+    // The desktop's preference as last read; false until it is known.
+    bool systemPrefersDark() const;
+    bool dark() const { return dark_; }
+    // The desktop is asked only after this window's first frame, and only once the choice is
+    // "system": the question may wait on a session bus or a service being started.
+    Q_INVOKABLE void askSystemAfterFirstFrame(QQuickWindow* window);
+    // Lets the desktop be asked at once (for tests and windowless use).
+    void allowSystemQuestions();
+    SystemAppearance& systemAppearance() { return *system_; }
 
     QColor primary() const { return color(scheme_.primary); }
     QColor onPrimary() const { return color(scheme_.onPrimary); }
@@ -135,6 +156,9 @@ signals:
     void schemeChanged();
 
 private:
+    void updateScheme();
+    void followSystemIfChosen();
+
     static QColor color(theme::Argb argb) { return QColor::fromRgba(argb); }
     static QColor withAlpha(theme::Argb argb, double alpha) {
         QColor shown = color(argb);
@@ -143,6 +167,10 @@ private:
     }
 
     QString themeName_;
+    QString colorScheme_;
+    bool dark_ = false;
+    bool systemQuestionsAllowed_ = false;
+    std::unique_ptr<SystemAppearance> system_;
     theme::Scheme scheme_;
 };
 

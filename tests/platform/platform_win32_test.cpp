@@ -129,6 +129,23 @@ TEST_F(AppsUseLightTheme, TitleBarFollowsTheValueAndIsLeftAloneWithoutOne) {
     DestroyWindow(window);
 }
 
+TEST(AppThemeChange, OnlyTheImmersiveColorSetSettingChange) {
+    wchar_t colorSet[] = L"ImmersiveColorSet";
+    wchar_t policy[] = L"Policy";
+    MSG message{};
+    message.message = WM_SETTINGCHANGE;
+    message.lParam = reinterpret_cast<LPARAM>(colorSet);
+    EXPECT_TRUE(isAppThemeChange(&message));
+    message.lParam = reinterpret_cast<LPARAM>(policy);
+    EXPECT_FALSE(isAppThemeChange(&message));
+    message.lParam = 0;
+    EXPECT_FALSE(isAppThemeChange(&message));
+    message.message = WM_PAINT;
+    message.lParam = reinterpret_cast<LPARAM>(colorSet);
+    EXPECT_FALSE(isAppThemeChange(&message));
+    EXPECT_FALSE(isAppThemeChange(nullptr));
+}
+
 TEST(ComScope, InitialisesThisThreadApartmentThreadedAndReleasesIt) {
     {
         ComScope outer;

@@ -65,6 +65,7 @@ TEST_F(ControllerTest, LoadingStartsUnreadyAndAnnouncesOnce) {
     EXPECT_EQ(c->data(), LocalData());
     c->record(calculation("ignored"));  // not ready: no entry, no save, no announcement
     c->setTheme("Rose");
+    c->setColorScheme("dark");
     EXPECT_EQ(executor.pendingWork(), 0u);
     c->initialize();
     EXPECT_FALSE(c->ready());  // nothing waits for loading
@@ -136,6 +137,12 @@ TEST_F(ControllerTest, SettersSaveOrIgnoreByTheirRules) {
 
     c->setTheme("Not a theme");
     executor.runAll();
+    EXPECT_EQ(onDisk().themeName(), "Not a theme");
+    EXPECT_FALSE(onDisk().colorScheme());  // written only once the user picks one
+
+    c->setColorScheme("dark");
+    executor.runAll();
+    EXPECT_EQ(onDisk().colorScheme(), "dark");
     EXPECT_EQ(onDisk().themeName(), "Not a theme");
 
     c->record(calculation("a"));

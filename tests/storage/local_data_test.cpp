@@ -144,6 +144,7 @@ TEST(LocalDataText, ReadingFailuresInRuleOrder) {
          Kind::typeMismatch, ""},
         {documentWith("\"irrigationPresets\":[]"), Kind::typeMismatch, ""},
         {documentWith("\"themeName\":5"), Kind::typeMismatch, ""},
+        {documentWith("\"colorScheme\":true"), Kind::typeMismatch, ""},
         {documentWith("\"hiddenCalculators\":[\"a\",1]"), Kind::typeMismatch, ""},
         {documentWith("\"hiddenCalculators\":\"a\""), Kind::typeMismatch, ""},
         {material("\"packageWeight\":-1"), Kind::argument, badAmount},
@@ -258,6 +259,40 @@ TEST(LocalDataText, AcceptedVariants) {
     std::string twins = documentWith("");
     twins.replace(twins.find("[]"), 2, "[" + entryText("x") + "," + entryText("x") + "]");
     EXPECT_EQ(decodeDocument(twins).history().size(), 2u);
+}
+
+// The colour scheme is written only once a document has one, right after the theme name, and
+// any text is kept as it was read; both writers give the same bytes.
+TEST(LocalDataText, ColorSchemeIsOptionalAndKeptAsRead) {
+    struct Case {
+        const char* member;                // spliced into a minimal document
+        std::optional<std::string> value;  // as read
+        const char* written;               // what the write holds after the theme name
+    };
+    const Case cases[] = {
+        {"", std::nullopt, ",\"hiddenCalculators\""},
+        {"\"colorScheme\":null", std::nullopt, ",\"hiddenCalculators\""},
+        {"\"colorScheme\":\"dark\"", "dark", ",\"colorScheme\":\"dark\",\"hiddenCalculators\""},
+        {"\"colorScheme\":\"system\"", "system",
+         ",\"colorScheme\":\"system\",\"hiddenCalculators\""},
+        {"\"colorScheme\":\"Sépia\"", "Sépia", ",\"colorScheme\":\"Sépia\",\"hiddenCalculators\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        const LocalData read = decodeDocument(documentWith(c.member));
+        EXPECT_EQ(read.colorScheme(), c.value);
+        const std::string text = encodeDocument(read);
+        EXPECT_NE(text.find(std::string("\"themeName\":\"Green\"") + c.written), std::string::npos)
+            << text;
+        EXPECT_EQ(core::writeJson(read.toJson()), text);
+        EXPECT_EQ(decodeDocument(text), read);
+    }
+
+    const LocalData chosen = LocalData().copyWith({.colorScheme = "dark"});
+    EXPECT_EQ(chosen.colorScheme(), "dark");
+    EXPECT_FALSE(LocalData().colorScheme());
+    EXPECT_FALSE(chosen == LocalData());
+    EXPECT_EQ(chosen.copyWith({.decimals = 4}).colorScheme(), "dark");
 }
 
 TEST(LocalDataText, OnlyTheFirst200EntriesAreRead) {

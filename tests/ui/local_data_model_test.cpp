@@ -79,6 +79,7 @@ private slots:
         const std::vector<std::pair<const char*, void (LocalDataModel::*)()>> watched = {
             {"history", &LocalDataModel::historyChanged},
             {"theme", &LocalDataModel::themeChanged},
+            {"colorScheme", &LocalDataModel::colorSchemeChanged},
             {"decimals", &LocalDataModel::decimalsChanged},
             {"hidden", &LocalDataModel::hiddenCalculatorsChanged},
             {"materials", &LocalDataModel::materialPresetsChanged},
@@ -122,6 +123,12 @@ private slots:
         QCOMPARE(emitted(), QStringList{"decimals"});
         model.setTheme("Blue");
         QCOMPARE(emitted(), QStringList{"theme"});
+        QCOMPARE(model.colorScheme(), QString());
+        model.setColorScheme("dark");
+        QCOMPARE(emitted(), QStringList{"colorScheme"});
+        QCOMPARE(model.colorScheme(), QString("dark"));
+        model.setColorScheme("dark");
+        QCOMPARE(emitted(), QStringList());
         model.controller().setMaterialPreset("gravel", storage::MaterialPreset{});
         QCOMPARE(emitted(), QStringList{"materials"});
         const storage::IrrigationPreset rotor{"Rotor",      "outlet", std::nullopt,

@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(page.themeIndex(), 3);
     }
 
+    // No choice and an unknown text both show (and draw) Light; only a pick writes one.
+    void colorSchemeChoiceIsStoredOnlyWhenPicked() {
+        ControllerHarness harness;
+        harness.seed(
+            plotwright::storage::LocalData().copyWith({.colorScheme = std::string("sepia")}));
+        SettingsViewModel page;
+        page.setController(harness.model.get());
+        QSignalSpy recreated(&page, &SettingsViewModel::colorSchemeChanged);
+        QCOMPARE(SettingsViewModel::colorSchemeLabels(),
+                 (QStringList{"Light", "Dark", "Follow system"}));
+        page.chooseColorScheme(1);  // not ready: refused
+        QCOMPARE(harness.model->colorScheme(), QString());
+        harness.load();
+        QCOMPARE(recreated.count(), 1);
+        QCOMPARE(page.colorSchemeIndex(), 0);
+        QCOMPARE(harness.model->colorScheme(), QString("sepia"));
+        page.chooseColorScheme(2);
+        QCOMPARE(harness.model->colorScheme(), QString("system"));
+        QCOMPARE(page.colorSchemeIndex(), 2);
+        page.chooseColorScheme(1);
+        QCOMPARE(page.colorSchemeIndex(), 1);
+        QCOMPARE(harness.model->controller().data().colorScheme(),
+                 std::optional<std::string>("dark"));
+        page.chooseColorScheme(3);
+        QCOMPARE(page.colorSchemeIndex(), 1);
+        page.chooseColorScheme(0);
+        QCOMPARE(harness.model->colorScheme(), QString("light"));
+        QCOMPARE(recreated.count(), 4);
+    }
+
     void choicesOffered() {
         QCOMPARE(SettingsViewModel::themeNames(),
                  (QStringList{"Green", "Blue", "Purple", "Orange", "Red", "Gray"}));

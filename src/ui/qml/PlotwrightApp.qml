@@ -20,7 +20,7 @@ ApplicationWindow {
     color: Theme.surface
     font.family: Typography.family
 
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     Material.background: Theme.surface
@@ -67,6 +67,12 @@ ApplicationWindow {
         property: "themeName"
         value: app.local.themeName
     }
+    Binding {
+        target: Theme
+        property: "colorScheme"
+        value: app.local.colorScheme
+    }
+    Component.onCompleted: Theme.askSystemAfterFirstFrame(app)
 
     StackView {
         id: stack

@@ -68,51 +68,109 @@ std::optional<Argb> roleValue(const Scheme& scheme, std::string_view name) {
     return std::nullopt;
 }
 
-Scheme tonalSpotScheme(Argb seed) {
-    const double hue = hctFromArgb(seed).hue;
-    const TonalPalette primary(hue, 36.0);
-    const TonalPalette secondary(hue, 16.0);
-    const TonalPalette tertiary(std::fmod(hue + 60.0, 360.0), 24.0);
-    const TonalPalette neutral(hue, 6.0);
-    const TonalPalette neutralVariant(hue, 8.0);
-    const TonalPalette error(25.0, 84.0);
+namespace {
 
+// The six palettes of the tonal-spot rule; both schemes take their tones from them.
+struct Palettes {
+    TonalPalette primary;
+    TonalPalette secondary;
+    TonalPalette tertiary;
+    TonalPalette neutral;
+    TonalPalette neutralVariant;
+    TonalPalette error;
+};
+
+Palettes palettesOf(Argb seed) {
+    const double hue = hctFromArgb(seed).hue;
+    return Palettes{
+        .primary = TonalPalette(hue, 36.0),
+        .secondary = TonalPalette(hue, 16.0),
+        .tertiary = TonalPalette(std::fmod(hue + 60.0, 360.0), 24.0),
+        .neutral = TonalPalette(hue, 6.0),
+        .neutralVariant = TonalPalette(hue, 8.0),
+        .error = TonalPalette(25.0, 84.0),
+    };
+}
+
+// The accent roles: a colour, the content on it, its container and the content on that.
+struct AccentTones {
+    double color;
+    double onColor;
+    double container;
+    double onContainer;
+};
+
+void accent(const TonalPalette& palette, AccentTones tones, Argb& color, Argb& onColor,
+            Argb& container, Argb& onContainer) {
+    color = palette.tone(tones.color);
+    onColor = palette.tone(tones.onColor);
+    container = palette.tone(tones.container);
+    onContainer = palette.tone(tones.onContainer);
+}
+
+}  // namespace
+
+Scheme tonalSpotScheme(Argb seed) {
+    const Palettes p = palettesOf(seed);
+    constexpr AccentTones tones{40, 100, 90, 30};
     Scheme s;
-    s.primary = primary.tone(40);
-    s.onPrimary = primary.tone(100);
-    s.primaryContainer = primary.tone(90);
-    s.onPrimaryContainer = primary.tone(30);
-    s.secondary = secondary.tone(40);
-    s.onSecondary = secondary.tone(100);
-    s.secondaryContainer = secondary.tone(90);
-    s.onSecondaryContainer = secondary.tone(30);
-    s.tertiary = tertiary.tone(40);
-    s.onTertiary = tertiary.tone(100);
-    s.tertiaryContainer = tertiary.tone(90);
-    s.onTertiaryContainer = tertiary.tone(30);
-    s.error = error.tone(40);
-    s.onError = error.tone(100);
-    s.errorContainer = error.tone(90);
-    s.onErrorContainer = error.tone(30);
-    s.surface = neutral.tone(98);
-    s.onSurface = neutral.tone(10);
+    accent(p.primary, tones, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
+    accent(p.secondary, tones, s.secondary, s.onSecondary, s.secondaryContainer,
+           s.onSecondaryContainer);
+    accent(p.tertiary, tones, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
+    accent(p.error, tones, s.error, s.onError, s.errorContainer, s.onErrorContainer);
+    s.surface = p.neutral.tone(98);
+    s.onSurface = p.neutral.tone(10);
     s.background = s.surface;
     s.onBackground = s.onSurface;
-    s.surfaceVariant = neutralVariant.tone(90);
-    s.onSurfaceVariant = neutralVariant.tone(30);
-    s.outline = neutralVariant.tone(50);
-    s.outlineVariant = neutralVariant.tone(80);
-    s.inverseSurface = neutral.tone(20);
-    s.inverseOnSurface = neutral.tone(95);
-    s.inversePrimary = primary.tone(80);
-    s.surfaceContainerLowest = neutral.tone(100);
-    s.surfaceContainerLow = neutral.tone(96);
-    s.surfaceContainer = neutral.tone(94);
-    s.surfaceContainerHigh = neutral.tone(92);
-    s.surfaceContainerHighest = neutral.tone(90);
-    s.surfaceDim = neutral.tone(87);
+    s.surfaceVariant = p.neutralVariant.tone(90);
+    s.onSurfaceVariant = p.neutralVariant.tone(30);
+    s.outline = p.neutralVariant.tone(50);
+    s.outlineVariant = p.neutralVariant.tone(80);
+    s.inverseSurface = p.neutral.tone(20);
+    s.inverseOnSurface = p.neutral.tone(95);
+    s.inversePrimary = p.primary.tone(80);
+    s.surfaceContainerLowest = p.neutral.tone(100);
+    s.surfaceContainerLow = p.neutral.tone(96);
+    s.surfaceContainer = p.neutral.tone(94);
+    s.surfaceContainerHigh = p.neutral.tone(92);
+    s.surfaceContainerHighest = p.neutral.tone(90);
+    s.surfaceDim = p.neutral.tone(87);
     s.surfaceBright = s.surface;
-    s.shadow = neutral.tone(0);
+    s.shadow = p.neutral.tone(0);
+    s.scrim = s.shadow;
+    s.surfaceTint = s.primary;
+    return s;
+}
+
+Scheme tonalSpotDarkScheme(Argb seed) {
+    const Palettes p = palettesOf(seed);
+    constexpr AccentTones tones{80, 20, 30, 90};
+    Scheme s;
+    accent(p.primary, tones, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
+    accent(p.secondary, tones, s.secondary, s.onSecondary, s.secondaryContainer,
+           s.onSecondaryContainer);
+    accent(p.tertiary, tones, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
+    accent(p.error, tones, s.error, s.onError, s.errorContainer, s.onErrorContainer);
+    s.surface = p.neutral.tone(6);
+    s.onSurface = p.neutral.tone(90);
+    s.background = s.surface;
+    s.onBackground = s.onSurface;
+    s.surfaceVariant = p.neutralVariant.tone(30);
+    s.onSurfaceVariant = p.neutralVariant.tone(80);
+    s.outline = p.neutralVariant.tone(60);
+    s.outlineVariant = p.neutralVariant.tone(30);
+    s.inverseSurface = p.neutral.tone(90);
+    s.inverseOnSurface = p.neutral.tone(20);
+    s.inversePrimary = p.primary.tone(40);
+    s.surfaceContainerLowest = p.neutral.tone(4);
+    s.surfaceContainerLow = p.neutral.tone(10);
+    s.surfaceContainer = p.neutral.tone(12);
+    s.surfaceContainerHigh = p.neutral.tone(17);
+    s.surfaceContainerHighest = p.neutral.tone(22);
+    s.surfaceDim = s.surface;
+    s.surfaceBright = p.neutral.tone(24);
+    s.shadow = p.neutral.tone(0);
     s.scrim = s.shadow;
     s.surfaceTint = s.primary;
     return s;

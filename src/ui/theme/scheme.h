@@ -21,7 +21,7 @@ private:
     double chroma_;
 };
 
-// The light colour roles, each 0xAARRGGBB and fully opaque.
+// The colour roles of one scheme, each 0xAARRGGBB and fully opaque.
 struct Scheme {
     Argb primary = 0;
     Argb onPrimary = 0;
@@ -75,5 +75,7 @@ std::optional<Argb> roleValue(const Scheme& scheme, std::string_view name);
 
 // The light tonal-spot scheme of a seed colour.
 Scheme tonalSpotScheme(Argb seed);
+// The dark tonal-spot scheme of a seed colour: the same palettes at the dark tones.
+Scheme tonalSpotDarkScheme(Argb seed);
 
 }  // namespace plotwright::ui::theme

@@ -34,4 +34,10 @@ constexpr Argb seedForTheme(std::string_view name) {
     return themeSeeds.front().seed;
 }
 
+// Whether the dark scheme is shown for a stored colour scheme choice: "dark", or "system" while
+// the desktop prefers dark. Anything else (none, "light", a text from a newer program) is light.
+constexpr bool showsDark(std::string_view colorScheme, bool systemPrefersDark) {
+    return colorScheme == "dark" || (colorScheme == "system" && systemPrefersDark);
+}
+
 }  // namespace plotwright::ui::theme

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls.Material
 import Plotwright
 
 TestCase {
@@ -203,6 +204,39 @@ TestCase {
         verify(Qt.colorEqual(app.color, Theme.surface));
         compare(findChild(findChild(home, "page-Settings"), "themeDropDown").displayText, "Blue");
         app.local.setTheme("Green");
+    }
+
+    // Dark through the real drop-down: the window, the Material controls and every role change,
+    // the choice is saved, and Light brings the light scheme back.
+    function test_darkChoiceRethemesTheApplication() {
+        const app = createTemporaryObject(appComponent, null, { visible: true });
+        verify(app);
+        tryCompare(app, "visible", true);
+        waitForRendering(app.contentItem);
+        tryCompare(app.local, "ready", true);
+        const home = findChild(app.contentItem, "home");
+        const lightSurface = String(app.color);
+        const lightPrimary = String(Theme.primary);
+        verify(!Theme.dark);
+        navigate(home, 4);
+        const dropDown = findChild(findChild(home, "page-Settings"), "colorSchemeDropDown");
+        compare(dropDown.displayText, "Light");
+        choose(dropDown, 1);
+        tryCompare(Theme, "dark", true);
+        compare(app.local.colorScheme, "dark");
+        compare(dropDown.displayText, "Dark");
+        compare(app.Material.theme, Material.Dark);
+        verify(Qt.colorEqual(app.color, Theme.surface));
+        verify(!Qt.colorEqual(app.color, lightSurface));
+        verify(!Qt.colorEqual(Theme.primary, lightPrimary));
+        // Dark surfaces under light text.
+        verify(Theme.surface.hslLightness < 0.2);
+        verify(Theme.onSurface.hslLightness > 0.8);
+        tryVerify(() => testData.mainFileText().indexOf("\"colorScheme\":\"dark\"") >= 0);
+        choose(dropDown, 0);
+        tryCompare(Theme, "dark", false);
+        verify(Qt.colorEqual(app.color, lightSurface));
+        compare(app.Material.theme, Material.Light);
     }
 
     function test_statusLineWhileLoading() {

@@ -10,6 +10,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "ui/theme/theme_seeds.h"
 
@@ -29,30 +31,48 @@ int channelDistance(Argb a, Argb b) {
     return worst;
 }
 
-TEST(TonalSpotScheme, MatchesIndependentReferenceWithinTwoPerChannel) {
-    std::ifstream file(std::string(PLOTWRIGHT_TEST_DATA) +
-                       "/ui/theme/data/m3-tonal-spot-light.json");
-    ASSERT_TRUE(file) << "fixture missing";
-    const auto reference = nlohmann::json::parse(file);
-    ASSERT_EQ(reference.size(), 2u);
-    int worst = 0;
-    for (const auto& [themeName, roles] : reference.items()) {
-        const Scheme scheme = tonalSpotScheme(parseHex(roles.at("seed").get<std::string>()));
-        for (const auto& [role, hex] : roles.items()) {
-            if (role == "seed") {
-                continue;
+struct ReferenceCase {
+    const char* file;
+    Scheme (*scheme)(Argb);
+    int tolerance;  // per RGB channel
+};
+
+// Both schemes against roles an independent implementation produced for the same seeds.
+TEST(TonalSpotScheme, MatchesIndependentReference) {
+    const ReferenceCase cases[] = {
+        {"m3-tonal-spot-light.json", tonalSpotScheme, 1},
+        {"m3-tonal-spot-dark.json", tonalSpotDarkScheme, 1},
+    };
+    for (const auto& referenceCase : cases) {
+        SCOPED_TRACE(referenceCase.file);
+        std::ifstream file(std::string(PLOTWRIGHT_TEST_DATA) + "/ui/theme/data/" +
+                           referenceCase.file);
+        ASSERT_TRUE(file) << "fixture missing";
+        const auto reference = nlohmann::json::parse(file);
+        ASSERT_EQ(reference.size(), 2u);
+        int worst = 0;
+        for (const auto& [themeName, roles] : reference.items()) {
+            const Scheme scheme =
+                referenceCase.scheme(parseHex(roles.at("seed").get<std::string>()));
+            ASSERT_EQ(roles.size(), schemeRoles().size() + 1) << themeName;
+            for (const auto& [role, hex] : roles.items()) {
+                if (role == "seed") {
+                    continue;
+                }
+                const auto value = roleValue(scheme, role);
+                ASSERT_TRUE(value) << "no role " << role;
+                const Argb expected = parseHex(hex.get<std::string>());
+                const int distance = channelDistance(*value, expected);
+                worst = std::max(worst, distance);
+                char got[16];
+                std::snprintf(got, sizeof got, "#%06X", *value & 0xFFFFFFu);
+                EXPECT_LE(distance, referenceCase.tolerance)
+                    << themeName << " " << role << ": " << got << " vs " << hex;
             }
-            const auto value = roleValue(scheme, role);
-            ASSERT_TRUE(value) << "no role " << role;
-            const Argb expected = parseHex(hex.get<std::string>());
-            const int distance = channelDistance(*value, expected);
-            worst = std::max(worst, distance);
-            char got[16];
-            std::snprintf(got, sizeof got, "#%06X", *value & 0xFFFFFFu);
-            EXPECT_LE(distance, 2) << themeName << " " << role << ": " << got << " vs " << hex;
         }
+        std::printf("%s: largest channel deviation from the reference: %d\n", referenceCase.file,
+                    worst);
     }
-    std::printf("largest channel deviation from the reference: %d\n", worst);
 }
 
 // Seeds across the hue circle plus near-grey and vivid extremes.
@@ -66,53 +86,58 @@ double hueDistance(double a, double b) {
 }
 
 TEST(TonalSpotScheme, EveryRoleHasItsTargetTone) {
-    const std::pair<std::string_view, double> targets[] = {
-        {"primary", 40},
-        {"onPrimary", 100},
-        {"primaryContainer", 90},
-        {"onPrimaryContainer", 30},
-        {"secondary", 40},
-        {"onSecondary", 100},
-        {"secondaryContainer", 90},
-        {"onSecondaryContainer", 30},
-        {"tertiary", 40},
-        {"onTertiary", 100},
-        {"tertiaryContainer", 90},
-        {"onTertiaryContainer", 30},
-        {"error", 40},
-        {"onError", 100},
-        {"errorContainer", 90},
-        {"onErrorContainer", 30},
-        {"background", 98},
-        {"onBackground", 10},
-        {"surface", 98},
-        {"onSurface", 10},
-        {"surfaceVariant", 90},
-        {"onSurfaceVariant", 30},
-        {"outline", 50},
-        {"outlineVariant", 80},
-        {"inverseSurface", 20},
-        {"inverseOnSurface", 95},
-        {"inversePrimary", 80},
-        {"surfaceContainerLowest", 100},
-        {"surfaceContainerLow", 96},
-        {"surfaceContainer", 94},
-        {"surfaceContainerHigh", 92},
-        {"surfaceContainerHighest", 90},
-        {"surfaceDim", 87},
-        {"surfaceBright", 98},
-        {"shadow", 0},
-        {"scrim", 0},
-        {"surfaceTint", 40},
+    // role, light tone, dark tone
+    const std::tuple<std::string_view, double, double> targets[] = {
+        {"primary", 40, 80},
+        {"onPrimary", 100, 20},
+        {"primaryContainer", 90, 30},
+        {"onPrimaryContainer", 30, 90},
+        {"secondary", 40, 80},
+        {"onSecondary", 100, 20},
+        {"secondaryContainer", 90, 30},
+        {"onSecondaryContainer", 30, 90},
+        {"tertiary", 40, 80},
+        {"onTertiary", 100, 20},
+        {"tertiaryContainer", 90, 30},
+        {"onTertiaryContainer", 30, 90},
+        {"error", 40, 80},
+        {"onError", 100, 20},
+        {"errorContainer", 90, 30},
+        {"onErrorContainer", 30, 90},
+        {"background", 98, 6},
+        {"onBackground", 10, 90},
+        {"surface", 98, 6},
+        {"onSurface", 10, 90},
+        {"surfaceVariant", 90, 30},
+        {"onSurfaceVariant", 30, 80},
+        {"outline", 50, 60},
+        {"outlineVariant", 80, 30},
+        {"inverseSurface", 20, 90},
+        {"inverseOnSurface", 95, 20},
+        {"inversePrimary", 80, 40},
+        {"surfaceContainerLowest", 100, 4},
+        {"surfaceContainerLow", 96, 10},
+        {"surfaceContainer", 94, 12},
+        {"surfaceContainerHigh", 92, 17},
+        {"surfaceContainerHighest", 90, 22},
+        {"surfaceDim", 87, 6},
+        {"surfaceBright", 98, 24},
+        {"shadow", 0, 0},
+        {"scrim", 0, 0},
+        {"surfaceTint", 40, 80},
     };
     ASSERT_EQ(std::size(targets), schemeRoles().size());
     for (Argb seed : kSeeds) {
-        const Scheme scheme = tonalSpotScheme(seed);
-        for (const auto& [role, tone] : targets) {
-            const auto value = roleValue(scheme, role);
-            ASSERT_TRUE(value) << role;
-            EXPECT_EQ(*value >> 24, 0xFFu) << role;
-            EXPECT_NEAR(lstarFromArgb(*value), tone, 0.5) << std::hex << seed << " " << role;
+        const Scheme light = tonalSpotScheme(seed);
+        const Scheme dark = tonalSpotDarkScheme(seed);
+        for (const auto& [role, lightTone, darkTone] : targets) {
+            for (const auto& [scheme, tone] : {std::pair{&light, lightTone}, {&dark, darkTone}}) {
+                const auto value = roleValue(*scheme, role);
+                ASSERT_TRUE(value) << role;
+                EXPECT_EQ(*value >> 24, 0xFFu) << role;
+                EXPECT_NEAR(lstarFromArgb(*value), tone, 0.5)
+                    << std::hex << seed << " " << role << (scheme == &dark ? " dark" : " light");
+            }
         }
     }
 }
@@ -191,6 +216,17 @@ TEST(ThemeSeeds, TableOrderAndFallbackToGreen) {
     EXPECT_EQ(seedForTheme("Teal"), 0xFF24664Cu);
     EXPECT_EQ(seedForTheme("green"), 0xFF24664Cu);
     EXPECT_EQ(seedForTheme(""), 0xFF24664Cu);
+}
+
+TEST(ThemeSeeds, OnlyDarkOrADarkDesktopShowsDark) {
+    const std::tuple<std::string_view, bool, bool> cases[] = {
+        {"", true, false},     {"light", true, false}, {"dark", false, true},
+        {"dark", true, true},  {"system", true, true}, {"system", false, false},
+        {"Dark", true, false}, {"sepia", true, false},
+    };
+    for (const auto& [stored, systemDark, shown] : cases) {
+        EXPECT_EQ(showsDark(stored, systemDark), shown) << stored << " " << systemDark;
+    }
 }
 
 TEST(SchemeRoles, NamesAreUniqueAndReachEveryValue) {

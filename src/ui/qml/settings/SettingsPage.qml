@@ -42,6 +42,16 @@ Item {
             onChosen: position => vm.chooseTheme(position)
         }
         DropDownField {
+            objectName: "colorSchemeDropDown"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            label: "Light or dark"
+            enabled: vm.ready
+            model: vm.colorSchemeLabels
+            selectedIndex: vm.colorSchemeIndex
+            onChosen: position => vm.chooseColorScheme(position)
+        }
+        DropDownField {
             objectName: "precisionDropDown"
             Layout.fillWidth: true
             Layout.topMargin: 20
