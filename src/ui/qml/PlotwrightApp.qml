@@ -107,7 +107,12 @@ ApplicationWindow {
         target: app
         enabled: !stack.historyItem && !stack.historyIncubator
         function onFrameSwapped() {
-            stack.historyIncubator = historyPage.incubateObject(stack, { visible: false });
+            // At the stack's size, so that the cards in sight are made now rather than on opening.
+            stack.historyIncubator = historyPage.incubateObject(stack, {
+                visible: false,
+                width: stack.width,
+                height: stack.height
+            });
         }
     }
 
