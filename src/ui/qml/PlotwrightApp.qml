@@ -107,18 +107,17 @@ ApplicationWindow {
         target: app
         enabled: !stack.historyItem && !stack.historyIncubator
         function onFrameSwapped() {
-            // At the stack's size, so that the cards in sight are made now rather than on opening.
-            stack.historyIncubator = historyPage.incubateObject(stack, {
-                visible: false,
-                width: stack.width,
-                height: stack.height
-            });
+            stack.historyIncubator = historyPage.incubateObject(stack, { visible: false });
         }
     }
 
     Component {
         id: historyPage
         LocalHistoryPage {
+            // Sized from the start (the stack sizes only what it is handed unsized), so that the
+            // cards in sight are made in idle time rather than when the page opens.
+            width: stack.width
+            height: stack.height
             local: app.local
             onBack: {
                 stack.pop();

@@ -282,6 +282,13 @@ TestCase {
         keyClick(Qt.Key_H, Qt.ControlModifier);
         tryCompare(findChild(app.contentItem, "appStack"), "depth", 2);
         verify(history.visible);
+        // Built at the window's size, it still follows the window.
+        compare(history.width, app.contentItem.width);
+        app.width = 900;
+        app.height = 600;
+        tryCompare(app.contentItem, "width", 900);
+        tryCompare(history, "width", 900);
+        tryCompare(history, "height", app.contentItem.height);
         keyClick(Qt.Key_Escape);
         tryCompare(findChild(app.contentItem, "appStack"), "depth", 1);
     }
