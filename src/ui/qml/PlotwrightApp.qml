@@ -120,6 +120,10 @@ ApplicationWindow {
     Component {
         id: historyPage
         LocalHistoryPage {
+            // Sized from the start (the stack sizes only what it is handed unsized), so that the
+            // cards in sight are made in idle time rather than when the page opens.
+            width: stack.width
+            height: stack.height
             local: app.local
             onBack: {
                 stack.pop();

@@ -80,8 +80,8 @@ LocalDataScope {
         ShortcutsSheet {}
     }
 
-    // Once the first frame is on screen, the page a user opens next (the keypad) is built while
-    // the window is idle, so that its first visit is as quick as any other.
+    // Once the first frame is on screen, the pages a user opens next (the keypad, Settings) are
+    // built while the window is idle, so that their first visit is as quick as any other.
     property bool firstFrameDrawn: false
     Connections {
         target: home.Window.window
@@ -210,6 +210,7 @@ LocalDataScope {
         PageLoader {
             objectName: "page-Settings"
             shown: home.selectedIndex === home.sections.length
+            prebuilt: home.firstFrameDrawn
             sourceComponent: SettingsPage {}
         }
     }

@@ -292,18 +292,21 @@ TestCase {
         return app;
     }
 
-    // After the first frame the pages a user opens next, the keypad and the saved calculations,
-    // are built while the window is idle; the shown page stays, and nothing else is built.
+    // After the first frame the pages a user opens next, the keypad, Settings and the saved
+    // calculations, are built while the window is idle; the shown page stays, and nothing else is
+    // built.
     function test_nextPagesBuiltAfterTheFirstFrame() {
         const app = shownApp();
         const home = findChild(app.contentItem, "home");
         tryVerify(() => findChild(home, "page-Basic Calculator").item !== null, 5000);
+        tryVerify(() => findChild(home, "page-Settings").item !== null, 5000);
         tryVerify(() => findChild(app.contentItem, "historyScreen") !== null, 5000);
         compare(home.selectedIndex, 0);
         verify(page(home, "Irrigation").visible);
         verify(!page(home, "Basic Calculator").visible);
+        verify(!page(home, "Settings").visible);
         verify(!findChild(app.contentItem, "historyScreen").visible);
-        compare(findChild(home, "page-Settings").item, null);
+        compare(page(home, "Landscape Design"), null);
         compare(findChild(app.contentItem, "appStack").depth, 1);
         // The prebuilt saved calculations page is the one that opens, and Escape on the hidden
         // page does nothing.
@@ -313,6 +316,13 @@ TestCase {
         keyClick(Qt.Key_H, Qt.ControlModifier);
         tryCompare(findChild(app.contentItem, "appStack"), "depth", 2);
         verify(history.visible);
+        // Built at the window's size, it still follows the window.
+        compare(history.width, app.contentItem.width);
+        app.width = 900;
+        app.height = 600;
+        tryCompare(app.contentItem, "width", 900);
+        tryCompare(history, "width", 900);
+        tryCompare(history, "height", app.contentItem.height);
         keyClick(Qt.Key_Escape);
         tryCompare(findChild(app.contentItem, "appStack"), "depth", 1);
     }
