@@ -60,7 +60,8 @@ std::string orText(const std::optional<double>& value, int digits, const char* a
 }  // namespace
 
 MaterialEstimateWorkbenchViewModel::MaterialEstimateWorkbenchViewModel(QObject* parent)
-    : ScopedViewModel(parent), names_(storage::materialNames(storage::LocalData())) {
+    : ScopedViewModel(parent) {
+    setNames(storage::materialNames(namesFrom_));
     for (const auto& spec : fieldSpecs) {
         fields_.append({spec.key, spec.label, spec.unit, false, spec.text});
     }
@@ -74,11 +75,16 @@ MaterialEstimateWorkbenchViewModel::MaterialEstimateWorkbenchViewModel(QObject* 
 }
 
 QStringList MaterialEstimateWorkbenchViewModel::materialNames() const {
-    QStringList names;
+    return nameTexts_;
+}
+
+void MaterialEstimateWorkbenchViewModel::setNames(storage::MaterialNames names) {
+    names_ = std::move(names);
+    nameTexts_.clear();
+    nameTexts_.reserve(static_cast<qsizetype>(names_.size()));
     for (const auto& entry : names_) {
-        names.append(qs(entry.second));
+        nameTexts_.append(qs(entry.second));
     }
-    return names;
 }
 
 int MaterialEstimateWorkbenchViewModel::materialIndex() const {
@@ -539,11 +545,23 @@ void MaterialEstimateWorkbenchViewModel::applyPreset() {
 
 void MaterialEstimateWorkbenchViewModel::refresh(bool force) {
     const storage::LocalData data = currentData();
-    auto names = storage::materialNames(data);
-    if (names != names_) {
-        names_ = std::move(names);
-        emit materialsChanged();
-        emit materialChanged();  // the index may have moved
+    // The names follow the preset map's keys alone: a changed status, history or preset value
+    // leaves them as they are, and tens of thousands of names are made once per change of keys.
+    const auto& presets = data.materialPresets();
+    const auto& before = namesFrom_.materialPresets();
+    if (&presets != &before) {
+        const bool sameKeys =
+            presets.size() == before.size() &&
+            std::equal(presets.begin(), presets.end(), before.begin(),
+                       [](const auto& a, const auto& b) { return a.first == b.first; });
+        namesFrom_ = data;
+        if (!sameKeys) {
+            if (auto names = storage::materialNames(data); names != names_) {
+                setNames(std::move(names));
+                emit materialsChanged();
+                emit materialChanged();  // the index may have moved
+            }
+        }
     }
     if (!storage::materialName(names_, selectedKey_)) {
         selectedKey_ = defaultMaterial;

@@ -145,7 +145,11 @@ private:
     void clearShown();
     void setError(std::optional<QString> error, QString field = {}, bool fromEstimate = false);
 
+    void setNames(storage::MaterialNames names);
+
+    storage::LocalData namesFrom_;  // the document names_ was made from
     storage::MaterialNames names_;
+    QStringList nameTexts_;  // names_' display names, as the drop-down lists them
     MeasureMode mode_ = MeasureMode::rectangle;
     std::string selectedKey_ = "gravel";
     std::optional<storage::MaterialPreset> appliedPreset_;

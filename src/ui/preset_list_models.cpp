@@ -1,7 +1,9 @@
 #include "ui/preset_list_models.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <string_view>
 
 #include <QSet>
 
@@ -112,28 +114,66 @@ void KeyedListModel::replaceRows(std::vector<Row>& rows, std::vector<Row> next) 
     flushChanged();
 }
 
-MaterialPresetListModel::MaterialPresetListModel(QObject* parent) : KeyedListModel(parent) {
-    update(storage::LocalData());
+namespace {
+
+constexpr int builtInRows = static_cast<int>(std::size(calculators::materialKinds));
+
+// Asked once per material of the document when it changes: the names are made once.
+bool isBuiltIn(std::string_view key) {
+    static const auto names = [] {
+        std::array<std::string, builtInRows> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = calculators::materialKindName(calculators::materialKinds[i]);
+        }
+        return made;
+    }();
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+}  // namespace
+
+MaterialPresetListModel::MaterialPresetListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int MaterialPresetListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : builtInRows + static_cast<int>(custom_.size());
+}
+
+const MaterialPresetListModel::Entry* MaterialPresetListModel::customEntry(int row) const {
+    return row >= builtInRows ? custom_[static_cast<std::size_t>(row - builtInRows)] : nullptr;
 }
 
 QVariant MaterialPresetListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= size()) {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
         return {};
     }
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Entry* entry = customEntry(index.row());
+    const auto kind = calculators::materialKinds[static_cast<std::size_t>(std::min(index.row(), builtInRows - 1))];
+    const auto key = [&] {
+        return entry != nullptr ? entry->first : calculators::materialKindName(kind);
+    };
+    const auto preset = [&]() -> const storage::MaterialPreset* {
+        return entry != nullptr ? &entry->second : data_.materialPresets().find(key());
+    };
     const auto value = [&](std::optional<double> storage::MaterialPreset::*member) {
-        return row.preset ? optionalNumber((*row.preset).*member) : QVariant();
+        const auto* stored = preset();
+        return stored != nullptr ? optionalNumber(stored->*member) : QVariant();
     };
     switch (role) {
         case KeyRole:
-            return row.key;
+            return QString::fromStdString(key());
         case Qt::DisplayRole:
-        case NameRole:
-            return row.name;
+        case NameRole: {
+            if (entry == nullptr) {
+                return QString::fromStdString(calculators::materialKindLabel(kind));
+            }
+            const std::string_view prefix = storage::customMaterialPrefix;
+            const std::string_view name = entry->first;
+            return QString::fromUtf8(name.starts_with(prefix) ? name.substr(prefix.size()) : name);
+        }
         case CustomRole:
-            return row.custom;
+            return entry != nullptr;
         case HasPresetRole:
-            return row.preset.has_value();
+            return preset() != nullptr;
         case PricePerCubicYardRole:
             return value(&storage::MaterialPreset::pricePerCubicYard);
         case PoundsPerCubicYardRole:
@@ -167,16 +207,95 @@ QHash<int, QByteArray> MaterialPresetListModel::roleNames() const {
 }
 
 void MaterialPresetListModel::update(const storage::LocalData& data) {
-    std::vector<Row> next;
-    const auto builtIn = std::size(calculators::materialKinds);
-    const auto names = storage::materialNames(data);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto& [key, name] = names[i];
-        const auto* preset = data.materialPresets().find(key);
-        next.push_back({QString::fromStdString(key), QString::fromStdString(name), i >= builtIn,
-                        preset ? std::optional(*preset) : std::nullopt});
+    const auto& before = data_.materialPresets();
+    const auto& after = data.materialPresets();
+    if (&before == &after) {
+        data_ = data;
+        return;
     }
-    replaceRows(rows_, std::move(next));
+    // The rows point into the old map until the new one has taken their place.
+    const storage::LocalData previous = data_;
+    std::vector<const Entry*> next;
+    next.reserve(after.size());
+    for (const auto& entry : after) {
+        if (!isBuiltIn(entry.first)) {
+            next.push_back(&entry);
+        }
+    }
+    // Keys are looked up in the maps' own hash indexes and neighbouring rows are announced as one
+    // range, so replacing a database of tens of thousands of materials takes linear time, makes
+    // no text, and sends few notifications.
+    const auto at = [](std::size_t i) { return builtInRows + static_cast<int>(i); };
+    for (auto last = static_cast<std::ptrdiff_t>(custom_.size()) - 1; last >= 0;) {
+        if (after.contains(custom_[static_cast<std::size_t>(last)]->first)) {
+            --last;
+            continue;
+        }
+        auto first = last;
+        while (first > 0 && !after.contains(custom_[static_cast<std::size_t>(first - 1)]->first)) {
+            --first;
+        }
+        beginRemoveRows(QModelIndex(), at(static_cast<std::size_t>(first)),
+                        at(static_cast<std::size_t>(last)));
+        custom_.erase(custom_.begin() + first, custom_.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    // What is left must come in the new order; a reordering is not worth row-level moves.
+    std::size_t kept = 0;
+    for (const Entry* entry : next) {
+        if (before.contains(entry->first)) {
+            if (kept >= custom_.size() || custom_[kept]->first != entry->first) {
+                beginResetModel();
+                data_ = data;
+                custom_ = std::move(next);
+                endResetModel();
+                return;
+            }
+            ++kept;
+        }
+    }
+    for (std::size_t i = 0; i < next.size();) {
+        if (i < custom_.size() && custom_[i]->first == next[i]->first) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < next.size() && !before.contains(next[end]->first)) {
+            ++end;
+        }
+        beginInsertRows(QModelIndex(), at(i), at(end - 1));
+        custom_.insert(custom_.begin() + static_cast<std::ptrdiff_t>(i),
+                       next.begin() + static_cast<std::ptrdiff_t>(i),
+                       next.begin() + static_cast<std::ptrdiff_t>(end));
+        endInsertRows();
+        i = end;
+    }
+    // Same keys in the same order now: rows whose preset differs are announced as changed.
+    std::vector<int> changed;
+    for (int row = 0; row < builtInRows; ++row) {
+        const auto name = calculators::materialKindName(calculators::materialKinds[static_cast<std::size_t>(row)]);
+        const auto* old = before.find(name);
+        const auto* now = after.find(name);
+        if ((old == nullptr) != (now == nullptr) || (old != nullptr && !(*old == *now))) {
+            changed.push_back(row);
+        }
+    }
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        if (custom_[i] != next[i] && !(custom_[i]->second == next[i]->second)) {
+            changed.push_back(at(i));
+        }
+    }
+    data_ = data;
+    custom_ = std::move(next);
+    for (std::size_t i = 0; i < changed.size();) {
+        std::size_t end = i + 1;
+        while (end < changed.size() && changed[end] == changed[end - 1] + 1) {
+            ++end;
+        }
+        emit dataChanged(index(changed[i]), index(changed[end - 1]));
+        i = end;
+    }
 }
 
 IrrigationPresetListModel::IrrigationPresetListModel(QObject* parent) : KeyedListModel(parent) {}

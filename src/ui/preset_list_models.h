@@ -30,8 +30,10 @@ protected:
 };
 
 // Every material the pickers offer (built-in kinds, then custom materials) with its stored
-// preset values; an absent value reads as undefined.
-class MaterialPresetListModel : public KeyedListModel {
+// preset values; an absent value reads as undefined. It keeps the (immutable, shared) document
+// and one pointer per custom material into it: a row's texts are made only when a view asks for
+// them, so a database of tens of thousands of materials costs a pointer a row until shown.
+class MaterialPresetListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by a screen's view model")
@@ -50,27 +52,22 @@ public:
         PackagePriceRole,
     };
 
-    struct Row {
-        QString key;
-        QString name;
-        bool custom = false;
-        std::optional<storage::MaterialPreset> preset;
-        bool operator==(const Row&) const = default;
-    };
-
     explicit MaterialPresetListModel(QObject* parent = nullptr);
 
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // Row-level notifications for what changed: removed and inserted materials, changed presets.
     void update(const storage::LocalData& data);
-    const std::vector<Row>& rows() const { return rows_; }
-
-protected:
-    int size() const override { return static_cast<int>(rows_.size()); }
 
 private:
-    std::vector<Row> rows_;
+    using Entry = storage::LocalData::MaterialPresets::Entry;
+    // nullptr for a built-in row (its preset is looked up by its kind's name).
+    const Entry* customEntry(int row) const;
+
+    storage::LocalData data_;
+    std::vector<const Entry*> custom_;  // into data_'s material map, which never changes
 };
 
 // "{flow} GPM at {pressure} psi" for an outlet, "{kind}: {diameter} in, K {k}" for the others.

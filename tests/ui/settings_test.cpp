@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <fstream>
+#include <string>
 
 #include "ui/material_settings_view_model.h"
 #include "ui/settings_view_model.h"
@@ -229,6 +230,54 @@ private slots:
 
         local.setMaterialPreset("custom:Red lava", std::nullopt);
         QCOMPARE(materials.rowCount(), 8);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    // A large database changes row by row too: a renamed material leaves its row and comes back
+    // at the end, a changed preset announces its own row, and nothing resets the list.
+    void largeMaterialDatabaseChangesRowByRow() {
+        constexpr int count = 20000;
+        storage::LocalData::MaterialPresets presets;
+        for (int i = 0; i < count; ++i) {
+            presets.insertOrAssign("custom:Material " + std::to_string(i),
+                                   storage::MaterialPreset{.packageVolume = 0.5});
+        }
+        ControllerHarness harness;
+        harness.seed(storage::LocalData().copyWith({.materialPresets = std::move(presets)}));
+        harness.load();
+        MaterialSettingsViewModel page;
+        page.setController(harness.model.get());
+        MaterialPresetListModel& materials = *page.materials();
+        QCOMPARE(materials.rowCount(), 8 + count);
+        QCOMPARE(materials.index(8 + 1234).data(MaterialPresetListModel::NameRole).toString(),
+                 QString("Material 1234"));
+        QSignalSpy removed(&materials, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&materials, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&materials, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&materials, &QAbstractItemModel::modelReset);
+
+        QCOMPARE(page.save("custom:Material 1234", "Red lava", {"", "", "", "0.75"}), QString());
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed[0][1].toInt(), 8 + 1234);
+        QCOMPARE(removed[0][2].toInt(), 8 + 1234);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 8 + count);
+        QCOMPARE(materials.rowCount(), 8 + count);
+        const QModelIndex last = materials.index(8 + count - 1);
+        QCOMPARE(last.data(MaterialPresetListModel::KeyRole).toString(), QString("custom:Red lava"));
+        QCOMPARE(last.data(MaterialPresetListModel::PackageVolumeRole).toDouble(), 0.75);
+        QCOMPARE(materials.index(8 + 1234).data(MaterialPresetListModel::NameRole).toString(),
+                 QString("Material 1235"));
+
+        QCOMPARE(page.save("custom:Material 5000", "Material 5000", {"45"}), QString());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 8 + 4999);
+        QCOMPARE(changed[0][1].value<QModelIndex>().row(), 8 + 4999);
+        QCOMPARE(materials.index(8 + 4999).data(MaterialPresetListModel::PricePerCubicYardRole),
+                 QVariant(45.0));
+        QVERIFY(!materials.index(8 + 4999)
+                     .data(MaterialPresetListModel::PackageVolumeRole)
+                     .isValid());
         QCOMPARE(reset.count(), 0);
     }
 
