@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "quick_items.h"
+
 namespace {
 
 // The roles of elements the user operates; each needs a name.
@@ -84,26 +86,8 @@ QString describe(const QObject* object) {
         .arg(typeName(object), object->objectName(), textOf(object), placeOf(item));
 }
 
-void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    const auto children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using plotwright::ui::testing::findItem;
+using plotwright::ui::testing::settle;
 
 bool isInside(const QQuickItem* item, const QQuickItem* ancestor) {
     for (const QQuickItem* it = item; it != nullptr; it = it->parentItem()) {

@@ -28,28 +28,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "quick_items.h"
+
 namespace {
 
-void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    const auto children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using plotwright::ui::testing::findItem;
+using plotwright::ui::testing::settle;
 
 // Items whose `property` equals `value`, under root.
 void findByProperty(QQuickItem* root, const char* property, const QString& value,

@@ -99,15 +99,7 @@ public:
                     .arg(i % 7)
                     .arg(i));
         }
-        QDir().mkpath(dataFolder());
-        QFile file(dataFolder() + "/state_v1.json");
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
-                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
-                                      "\"history\":[%1],\"materialPresets\":{}}")
-                           .arg(entries.join(QLatin1Char(',')))
-                           .toUtf8());
-        }
+        writeMainDocument(entries.join(QLatin1Char(',')), QString());
     }
 
     // A main document holding `count` custom materials "Material {i}", each with a price.
@@ -120,15 +112,7 @@ public:
                                           "\"packagePrice\":null}")
                                .arg(i));
         }
-        QDir().mkpath(dataFolder());
-        QFile file(dataFolder() + "/state_v1.json");
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
-                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
-                                      "\"history\":[],\"materialPresets\":{%1}}")
-                           .arg(presets.join(QLatin1Char(',')))
-                           .toUtf8());
-        }
+        writeMainDocument(QString(), presets.join(QLatin1Char(',')));
     }
 
     // A file's bytes as text (Latin-1, so every byte compares).
@@ -198,6 +182,19 @@ public slots:
     void urlOpened(const QUrl& url) { openedUrls_.append(url.toString()); }
 
 private:
+    // The main document with the given history entries and material presets (JSON members' text).
+    void writeMainDocument(const QString& history, const QString& materialPresets) const {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + "/state_v1.json");
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QStringLiteral("{\"version\":1,\"decimals\":3,\"themeName\":\"Green\","
+                                      "\"hiddenCalculators\":[],\"irrigationPresets\":{},"
+                                      "\"history\":[%1],\"materialPresets\":{%2}}")
+                           .arg(history, materialPresets)
+                           .toUtf8());
+        }
+    }
+
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<QTemporaryDir> home_;
     QStringList openedUrls_;

@@ -92,88 +92,120 @@ Palettes palettesOf(Argb seed) {
     };
 }
 
-// The accent roles: a colour, the content on it, its container and the content on that.
-struct AccentTones {
-    double color;
-    double onColor;
+// The tones one scheme takes from the palettes; light and dark differ only in these.
+struct SchemeTones {
+    // Each accent: the colour, the content on it, its container and the content on that.
+    double accent;
+    double onAccent;
+    double accentContainer;
+    double onAccentContainer;
+    double surface;
+    double onSurface;
+    double surfaceVariant;
+    double onSurfaceVariant;
+    double outline;
+    double outlineVariant;
+    double inverseSurface;
+    double inverseOnSurface;
+    double inversePrimary;
+    double containerLowest;
+    double containerLow;
     double container;
-    double onContainer;
+    double containerHigh;
+    double containerHighest;
+    double surfaceDim;
+    double surfaceBright;
 };
 
-void accent(const TonalPalette& palette, AccentTones tones, Argb& color, Argb& onColor,
+constexpr SchemeTones lightTones{
+    .accent = 40,
+    .onAccent = 100,
+    .accentContainer = 90,
+    .onAccentContainer = 30,
+    .surface = 98,
+    .onSurface = 10,
+    .surfaceVariant = 90,
+    .onSurfaceVariant = 30,
+    .outline = 50,
+    .outlineVariant = 80,
+    .inverseSurface = 20,
+    .inverseOnSurface = 95,
+    .inversePrimary = 80,
+    .containerLowest = 100,
+    .containerLow = 96,
+    .container = 94,
+    .containerHigh = 92,
+    .containerHighest = 90,
+    .surfaceDim = 87,
+    .surfaceBright = 98,
+};
+constexpr SchemeTones darkTones{
+    .accent = 80,
+    .onAccent = 20,
+    .accentContainer = 30,
+    .onAccentContainer = 90,
+    .surface = 6,
+    .onSurface = 90,
+    .surfaceVariant = 30,
+    .onSurfaceVariant = 80,
+    .outline = 60,
+    .outlineVariant = 30,
+    .inverseSurface = 90,
+    .inverseOnSurface = 20,
+    .inversePrimary = 40,
+    .containerLowest = 4,
+    .containerLow = 10,
+    .container = 12,
+    .containerHigh = 17,
+    .containerHighest = 22,
+    .surfaceDim = 6,
+    .surfaceBright = 24,
+};
+
+void accent(const TonalPalette& palette, const SchemeTones& t, Argb& color, Argb& onColor,
             Argb& container, Argb& onContainer) {
-    color = palette.tone(tones.color);
-    onColor = palette.tone(tones.onColor);
-    container = palette.tone(tones.container);
-    onContainer = palette.tone(tones.onContainer);
+    color = palette.tone(t.accent);
+    onColor = palette.tone(t.onAccent);
+    container = palette.tone(t.accentContainer);
+    onContainer = palette.tone(t.onAccentContainer);
+}
+
+Scheme schemeOf(Argb seed, const SchemeTones& t) {
+    const Palettes p = palettesOf(seed);
+    Scheme s;
+    accent(p.primary, t, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
+    accent(p.secondary, t, s.secondary, s.onSecondary, s.secondaryContainer,
+           s.onSecondaryContainer);
+    accent(p.tertiary, t, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
+    accent(p.error, t, s.error, s.onError, s.errorContainer, s.onErrorContainer);
+    s.surface = p.neutral.tone(t.surface);
+    s.onSurface = p.neutral.tone(t.onSurface);
+    s.background = s.surface;
+    s.onBackground = s.onSurface;
+    s.surfaceVariant = p.neutralVariant.tone(t.surfaceVariant);
+    s.onSurfaceVariant = p.neutralVariant.tone(t.onSurfaceVariant);
+    s.outline = p.neutralVariant.tone(t.outline);
+    s.outlineVariant = p.neutralVariant.tone(t.outlineVariant);
+    s.inverseSurface = p.neutral.tone(t.inverseSurface);
+    s.inverseOnSurface = p.neutral.tone(t.inverseOnSurface);
+    s.inversePrimary = p.primary.tone(t.inversePrimary);
+    s.surfaceContainerLowest = p.neutral.tone(t.containerLowest);
+    s.surfaceContainerLow = p.neutral.tone(t.containerLow);
+    s.surfaceContainer = p.neutral.tone(t.container);
+    s.surfaceContainerHigh = p.neutral.tone(t.containerHigh);
+    s.surfaceContainerHighest = p.neutral.tone(t.containerHighest);
+    s.surfaceDim = p.neutral.tone(t.surfaceDim);
+    s.surfaceBright = p.neutral.tone(t.surfaceBright);
+    s.shadow = p.neutral.tone(0);
+    s.scrim = s.shadow;
+    s.surfaceTint = s.primary;
+    return s;
 }
 
 }  // namespace
 
-Scheme tonalSpotScheme(Argb seed) {
-    const Palettes p = palettesOf(seed);
-    constexpr AccentTones tones{40, 100, 90, 30};
-    Scheme s;
-    accent(p.primary, tones, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
-    accent(p.secondary, tones, s.secondary, s.onSecondary, s.secondaryContainer,
-           s.onSecondaryContainer);
-    accent(p.tertiary, tones, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
-    accent(p.error, tones, s.error, s.onError, s.errorContainer, s.onErrorContainer);
-    s.surface = p.neutral.tone(98);
-    s.onSurface = p.neutral.tone(10);
-    s.background = s.surface;
-    s.onBackground = s.onSurface;
-    s.surfaceVariant = p.neutralVariant.tone(90);
-    s.onSurfaceVariant = p.neutralVariant.tone(30);
-    s.outline = p.neutralVariant.tone(50);
-    s.outlineVariant = p.neutralVariant.tone(80);
-    s.inverseSurface = p.neutral.tone(20);
-    s.inverseOnSurface = p.neutral.tone(95);
-    s.inversePrimary = p.primary.tone(80);
-    s.surfaceContainerLowest = p.neutral.tone(100);
-    s.surfaceContainerLow = p.neutral.tone(96);
-    s.surfaceContainer = p.neutral.tone(94);
-    s.surfaceContainerHigh = p.neutral.tone(92);
-    s.surfaceContainerHighest = p.neutral.tone(90);
-    s.surfaceDim = p.neutral.tone(87);
-    s.surfaceBright = s.surface;
-    s.shadow = p.neutral.tone(0);
-    s.scrim = s.shadow;
-    s.surfaceTint = s.primary;
-    return s;
-}
+Scheme tonalSpotScheme(Argb seed) { return schemeOf(seed, lightTones); }
 
-Scheme tonalSpotDarkScheme(Argb seed) {
-    const Palettes p = palettesOf(seed);
-    constexpr AccentTones tones{80, 20, 30, 90};
-    Scheme s;
-    accent(p.primary, tones, s.primary, s.onPrimary, s.primaryContainer, s.onPrimaryContainer);
-    accent(p.secondary, tones, s.secondary, s.onSecondary, s.secondaryContainer,
-           s.onSecondaryContainer);
-    accent(p.tertiary, tones, s.tertiary, s.onTertiary, s.tertiaryContainer, s.onTertiaryContainer);
-    accent(p.error, tones, s.error, s.onError, s.errorContainer, s.onErrorContainer);
-    s.surface = p.neutral.tone(6);
-    s.onSurface = p.neutral.tone(90);
-    s.background = s.surface;
-    s.onBackground = s.onSurface;
-    s.surfaceVariant = p.neutralVariant.tone(30);
-    s.onSurfaceVariant = p.neutralVariant.tone(80);
-    s.outline = p.neutralVariant.tone(60);
-    s.outlineVariant = p.neutralVariant.tone(30);
-    s.inverseSurface = p.neutral.tone(90);
-    s.inverseOnSurface = p.neutral.tone(20);
-    s.inversePrimary = p.primary.tone(40);
-    s.surfaceContainerLowest = p.neutral.tone(4);
-    s.surfaceContainerLow = p.neutral.tone(10);
-    s.surfaceContainer = p.neutral.tone(12);
-    s.surfaceContainerHigh = p.neutral.tone(17);
-    s.surfaceContainerHighest = p.neutral.tone(22);
-    s.surfaceDim = s.surface;
-    s.surfaceBright = p.neutral.tone(24);
-    s.shadow = p.neutral.tone(0);
-    s.scrim = s.shadow;
-    s.surfaceTint = s.primary;
-    return s;
-}
+Scheme tonalSpotDarkScheme(Argb seed) { return schemeOf(seed, darkTones); }
 
 }  // namespace plotwright::ui::theme
