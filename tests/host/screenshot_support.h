@@ -14,17 +14,14 @@
 #include <cstdio>
 
 #include "host/host_window.h"
+#include "ui/quick_items.h"
 
 namespace plotwright::screenshots {
 
-// Lets animations and deferred loading finish before a grab.
-inline void settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
+// Pages created by a Loader are not object children of the window: findItem searches the item
+// tree; settle lets animations and deferred loading finish before a grab.
+using ui::testing::findItem;
+using ui::testing::settle;
 
 inline bool save(QQuickWindow& window, const QString& path) {
     settle(400);
@@ -72,19 +69,6 @@ inline void pressKeys(QObject* keypadModel, const QStringList& labels) {
     for (const QString& label : labels) {
         QMetaObject::invokeMethod(keypadModel, "press", Q_ARG(QString, label));
     }
-}
-
-// Pages created by a Loader are not object children of the window: search the item tree.
-inline QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root == nullptr || root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // The start of a screenshot tool run as `tool <program dir> <output dir>`: the application's window
