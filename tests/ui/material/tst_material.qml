@@ -332,6 +332,29 @@ TestCase {
 
     // Items of `view` (a ListView) whose objectName starts with `prefix` and that are shown: the
     // rows it has made, not the ones it keeps for reuse.
+    function test_anAddedMaterialComesIntoView() {
+        home.destroy();
+        testData.freshFolder();
+        testData.storeMaterials(40);
+        openHome();
+        const section = database();
+        const list = findChild(section, "materialList");
+        tryCompare(list, "count", 48);
+        waitForRendering(list);
+        // By keyboard: below 40 rows the button may lie under the page's fold.
+        findChild(section, "addMaterialButton").forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Space);
+        let dialog = null;
+        tryVerify(() => (dialog = findChild(section, "materialEditDialog")) !== null && dialog.opened);
+        type(findChild(dialog, "materialNameField"), "Zz lava");
+        saveDialog(section, dialog);
+        tryCompare(list, "count", 49);
+        let row = null;
+        tryVerify(() => (row = findChild(list, "materialRow-custom:Zz lava")) !== null && row.visible);
+        tryVerify(() => row.y >= list.contentY && row.y + row.height <= list.contentY + list.height,
+                  5000, "the new row is inside the list's view");
+    }
+
     function madeRows(view, prefix) {
         let made = 0;
         for (let i = 0; i < view.contentItem.children.length; ++i) {

@@ -59,8 +59,14 @@ ListView {
         // Within a change signal the list may not have seen the change yet: settle after it.
         Qt.callLater(list.settleRows);
     }
+    // A row just added (a new material, a renamed one): shown once laid out, so a save never
+    // ends with nothing in view changing.
+    property int rowToReveal: -1
     function settleRows() {
         list.forceLayout();
+        if (list.rowToReveal >= 0 && list.rowToReveal < list.count)
+            list.positionViewAtIndex(list.rowToReveal, ListView.Contain);
+        list.rowToReveal = -1;
         // The current row is the list's Tab stop: there is one whenever there are rows.
         if (list.count > 0 && list.currentIndex < 0)
             list.currentIndex = 0;
@@ -72,7 +78,8 @@ ListView {
     Connections {
         target: list.model as QtObject
         ignoreUnknownSignals: true
-        function onRowsInserted() {
+        function onRowsInserted(parent: var, first: int, last: int) {
+            list.rowToReveal = last;
             list.syncRows();
         }
         function onRowsRemoved() {
