@@ -163,6 +163,16 @@ bool vanished(const FileError& error) {
 }  // namespace
 
 LocalStore::Snapshot LocalStore::read() const {
+    // Saves that land again and again between the steps of one read can still look like a
+    // missing main file; one that is really missing stays missing when read again.
+    Snapshot snapshot = readOnce();
+    for (int round = 0; round < 3 && snapshot.activeError == "Active file missing"; ++round) {
+        snapshot = readOnce();
+    }
+    return snapshot;
+}
+
+LocalStore::Snapshot LocalStore::readOnce() const {
     // Each file is opened, never looked up first: a save lands between a look and an open. A
     // save renames the main file to the backup's name and then the temporary file to the main
     // file's, so for a moment only the backup (and the temporary file) exist.

@@ -72,6 +72,7 @@ public:
     Snapshot read() const;
 
 private:
+    Snapshot readOnce() const;
     LocalData readDocument(const std::filesystem::path& path,
                            std::size_t* storedHistoryEntries = nullptr) const;
     // The main file's document; a missing main file is the format error "Active file missing".
