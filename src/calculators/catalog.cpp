@@ -1,11 +1,71 @@
 #include "calculators/catalog.h"
 
+#include <map>
+
 #include "core/errors.h"
 
 namespace plotwright::calculators {
 
+namespace {
+
+// Keys by title within a section; they never change once released, whatever the titles become.
+const std::map<std::string, std::string, std::less<>>& keysByTitle() {
+    static const std::map<std::string, std::string, std::less<>> keys = {
+        {"Pressure and elevation", "pressure-elevation"},
+        {"Pipe water velocity", "pipe-velocity"},
+        {"Hazen–Williams friction loss", "friction-loss"},
+        {"Multi-part pipe, joint & riser run", "run"},
+        {"Water usage", "water-usage"},
+        {"Average precipitation", "precipitation-rate"},
+        {"Rectangle area", "rectangle-area"},
+        {"Circle area", "circle-area"},
+        {"Material volume", "material-volume"},
+        {"Material quantity, weight & cost", "material-estimate"},
+        {"Material weight estimate", "material-weight"},
+        {"Slope / grade", "slope"},
+        {"Label nitrogen (N) mass", "label-nitrogen"},
+        {"Label phosphate (P₂O₅) mass", "label-phosphate"},
+        {"Label potash (K₂O) mass", "label-potash"},
+        {"P₂O₅ to elemental phosphorus", "p2o5-to-p"},
+        {"Elemental P to P₂O₅", "p-to-p2o5"},
+        {"K₂O to elemental potassium", "k2o-to-k"},
+        {"Elemental K to K₂O", "k-to-k2o"},
+        {"Complete N–P₂O₅–K₂O breakdown", "npk-breakdown"},
+        {"Fertilizer for nutrient target", "product-for-target"},
+        {"Dissolved concentration", "dissolved-concentration"},
+        {"Dilution from stock solution", "dilution"},
+        {"Nutrient mg/L from soluble product", "soluble-product"},
+        {"Micronutrient from product", "micronutrient"},
+        {"Nutrient application per 1000 ft²", "application-per-1000"},
+        {"Granular spreader application", "spreader"},
+        {"Addition", "addition"},
+        {"Division", "division"},
+        {"Square root", "square-root"},
+        {"Percentage of a number", "percentage"},
+        {"Exponent", "exponent"},
+    };
+    return keys;
+}
+
+std::vector<CalculatorSection> withKeys(std::vector<CalculatorSection> all) {
+    const char* sectionKeys[] = {"irrigation", "landscape", "fertilizer", "basic"};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].key = sectionKeys[i];
+        for (auto& calculator : all[i].calculators) {
+            auto found = keysByTitle().find(calculator.title);
+            if (found == keysByTitle().end()) {
+                throw core::StateError("No key for calculator “" + calculator.title + "”");
+            }
+            calculator.key = all[i].key + "." + found->second;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
 const std::vector<CalculatorSection>& sections() {
-    static const std::vector<CalculatorSection> all = {
+    static const std::vector<CalculatorSection> all = withKeys({
         {"Irrigation", "Irrigation", SectionIcon::waterDrop,
          "Hydraulic and irrigation field calculations", irrigationEntries()},
         {"Landscape Design", "Landscape", SectionIcon::landscape,
@@ -14,7 +74,7 @@ const std::vector<CalculatorSection>& sections() {
          "Nutrients, concentration and spreader calibration", fertilizerEntries()},
         {"Basic Calculator", "Basic", SectionIcon::calculator,
          "Arithmetic and introductory scientific functions", basicEntries()},
-    };
+    });
     return all;
 }
 
@@ -31,6 +91,26 @@ std::optional<CatalogEntryRef> findCalculator(const std::string& id) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<CatalogEntryRef> findCalculatorByKey(std::string_view key) {
+    for (const auto& section : sections()) {
+        for (const auto& calculator : section.calculators) {
+            if (calculator.key == key) {
+                return CatalogEntryRef{&section, &calculator};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+const CalculatorSection* findSectionByKey(std::string_view key) {
+    for (const auto& section : sections()) {
+        if (section.key == key) {
+            return &section;
+        }
+    }
+    return nullptr;
 }
 
 double inputValue(const ComputeInputs& inputs, const std::string& key) {

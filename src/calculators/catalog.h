@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/calculation_result.h"
@@ -31,6 +32,9 @@ struct CalculatorDefinition {
     std::vector<NumberInput> inputs;
     ComputeOperation compute;  // empty for a dedicated-screen entry
     std::optional<DedicatedScreen> screen;
+    // Language-independent name used inside the program and in stored jobs and sessions,
+    // e.g. "landscape.material-volume"; the title is for display and the specified records.
+    std::string key = {};
 
     bool isForm() const { return static_cast<bool>(compute); }
 };
@@ -43,6 +47,8 @@ struct CalculatorSection {
     SectionIcon icon;
     std::string description;
     std::vector<CalculatorDefinition> calculators;
+    // Language-independent name: "irrigation", "landscape", "fertilizer" or "basic".
+    std::string key = {};
 };
 
 // The four sections, built once on first use and never changed.
@@ -58,6 +64,10 @@ struct CatalogEntryRef {
 
 // Looks an entry up by its calculator id.
 std::optional<CatalogEntryRef> findCalculator(const std::string& id);
+// Looks an entry up by its language-independent key.
+std::optional<CatalogEntryRef> findCalculatorByKey(std::string_view key);
+// The section of that key, or null.
+const CalculatorSection* findSectionByKey(std::string_view key);
 
 // The value a compute operation reads for `key`; a missing key is an argument error naming it.
 double inputValue(const ComputeInputs& inputs, const std::string& key);

@@ -68,6 +68,27 @@ TEST(Catalog, IdsAreUniqueAndFindable) {
     EXPECT_FALSE(findCalculator("Landscape/Nope"));
 }
 
+// Keys are stored in jobs and sessions, so they must be unique, findable and never follow titles.
+TEST(Catalog, KeysAreUniqueFindableAndFixed) {
+    std::set<std::string> keys;
+    for (const auto& section : sections()) {
+        EXPECT_EQ(findSectionByKey(section.key), &section);
+        for (const auto& c : section.calculators) {
+            EXPECT_TRUE(c.key.starts_with(section.key + ".")) << c.key;
+            EXPECT_TRUE(keys.insert(c.key).second) << "duplicate key " << c.key;
+            auto found = findCalculatorByKey(c.key);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->calculator, &c);
+        }
+    }
+    EXPECT_EQ(findCalculatorByKey("landscape.material-volume")->calculator->title, "Material volume");
+    EXPECT_EQ(findCalculatorByKey("irrigation.run")->calculator->screen, DedicatedScreen::irrigationRun);
+    EXPECT_EQ(findCalculatorByKey("landscape.material-estimate")->calculator->screen,
+              DedicatedScreen::materialEstimate);
+    EXPECT_FALSE(findCalculatorByKey("Landscape/Material volume"));
+    EXPECT_EQ(findSectionByKey("Landscape"), nullptr);
+}
+
 TEST(Catalog, EveryFormEntryComputesFromItsDefaults) {
     for (const auto& section : sections()) {
         for (const auto& c : section.calculators) {
