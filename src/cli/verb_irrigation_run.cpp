@@ -81,9 +81,10 @@ IrrigationPart readPart(const Json& json, std::size_t index) {
         throw UsageError(where + "type must be pipe, joint, riser, valve or outlet, got \"" +
                          typeIt->get<std::string>() + "\"");
     }
-    std::string label = *type == IrrigationPartType::joint
-                            ? "90° elbow"
-                            : calculators::irrigationPartTypeName(*type);
+    std::string label =
+        *type == IrrigationPartType::joint
+            ? calculators::irrigationJointKindLabel(calculators::IrrigationJointKind::elbow90)
+            : calculators::irrigationPartTypeName(*type);
     if (auto it = json.find("label"); it != json.end()) {
         if (!it->is_string()) {
             throw UsageError(where + "label must be a string");
