@@ -141,7 +141,7 @@ Item {
                     label: model.label
                     suffix: model.unit
                     text: model.text
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
                     errorText: model.error
                     onTextChanged: model.text = text
                     onAccepted: page.calculate()
