@@ -14,7 +14,8 @@ Example:
     }
     if (verb == "run") {
         return R"txt(
-Runs one form calculator. Inputs are key=value with the keys that plotwright-calc list shows;
+Runs one form calculator, named by its id or its key (landscape.rectangle-area). Inputs are
+key=value with the keys that plotwright-calc list shows;
 an input left out takes its default. --decimals sets the shown digits (0 to 12, default 3).
 A value is read as the window reads a field: a number, a number with a unit of the input's kind
 (6m, 12ft6in, "12' 6\"", 75mm), a sum (20+4, "(12+8)/2", "12 ft + 6 in"), and a comma only as a

@@ -169,6 +169,32 @@ TEST(FormReading, RecordedLinesGiveTheTextsBack) {
         << "a changed unit stays in the text, which then fails to read as a number";
 }
 
+// Every field knows the unit its label shows, so its own unit typed after a number changes
+// nothing, and a unit of another kind is refused naming the field.
+TEST(FormReading, EveryFieldReadsItsOwnUnitLabel) {
+    for (const auto& section : sections()) {
+        for (const auto& entry : section.calculators) {
+            for (const auto& input : entry.inputs) {
+                SCOPED_TRACE(entry.title + " " + input.key);
+                if (input.unitLabel.empty()) {
+                    EXPECT_EQ(input.unit, core::Unit::one);
+                    continue;
+                }
+                EXPECT_EQ(readField(input, "2.5 " + input.unitLabel), 2.5);
+                EXPECT_EQ(readField(input, "2.5" + input.unitLabel + "*2"), 5.0);
+                const bool pressure = core::dimensionOf(input.unit) == core::Dimension::pressure;
+                try {
+                    readField(input, pressure ? "2 ft" : "2 psi");
+                    ADD_FAILURE() << "a unit of another kind was taken";
+                } catch (const core::ArgumentError& error) {
+                    EXPECT_TRUE(error.message().starts_with(input.label + ": “2 "))
+                        << error.message();
+                }
+            }
+        }
+    }
+}
+
 TEST(FormReading, SignControlsBelongToElevationAndRise) {
     std::vector<std::string> signedFields;
     for (const auto& section : sections()) {

@@ -181,6 +181,8 @@ TEST(CliFamilies, TypedUnitsAndSumsGiveTheSameAnswers) {
         EXPECT_EQ(typed.code, 0) << typed.err;
         EXPECT_EQ(typed.out, plain.out) << length << " " << width;
     }
+    EXPECT_EQ(run({"run", "landscape.rectangle-area", "length=12.5", "width=40"}).out, plain.out)
+        << "a calculator may be named by its key";
     auto wrongKind = run({"run", area, "length=3kg"});
     EXPECT_EQ(wrongKind.code, 2);
     EXPECT_EQ(wrongKind.err, "Length: “3kg” is a mass; enter a length.\n");
