@@ -95,7 +95,7 @@ LocalData documentWithJobs(std::int64_t jobs) {
 }
 
 void jobRange(benchmark::internal::Benchmark* b) {
-    b->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+    b->Arg(100)->Arg(300)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 }
 
 void BM_ReadJobsDocument(benchmark::State& state) {
