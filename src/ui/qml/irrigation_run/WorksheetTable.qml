@@ -5,7 +5,8 @@ import Plotwright
 
 // The part-by-part worksheet: a header row and one row per part result that scroll sideways
 // together, numbers right-aligned. Taller than `maximumHeight`, the rows scroll under the header,
-// which stays in sight; wider than its columns need, the columns share the extra width. Rows are selected with the mouse (click, Ctrl+click,
+// which stays in sight; wider than its columns need, the columns share the extra width. The Part
+// column stays at the left edge while the others scroll sideways. Rows are selected with the mouse (click, Ctrl+click,
 // Shift+click) or the keyboard (Up/Down, Shift+Up/Down, Space, Ctrl+A) and copied with Ctrl+C as
 // tab-separated text, header first, ready to paste into a spreadsheet. Left/Right, Home and End
 // scroll sideways.
@@ -79,6 +80,21 @@ Item {
 
     function scrollBy(dx: real) {
         flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width, flick.contentX + dx));
+    }
+
+    // A cell of the Part column: held at the left edge however far the table is scrolled, with a
+    // divider once other columns pass under it.
+    component FrozenCell: Rectangle {
+        x: flick.contentX
+        z: 1
+        width: table.columnWidths[0] * table.stretch
+        Rectangle {
+            visible: flick.contentX > 0
+            anchors.right: parent.right
+            width: 1
+            height: parent.height
+            color: Theme.outlineVariant
+        }
     }
 
     implicitHeight: flick.height
@@ -165,7 +181,8 @@ Item {
                     height: table.headerHeight
                     leftPadding: 12
                     rightPadding: 12
-                    text: modelData
+                    // The Part heading is drawn by the frozen column.
+                    text: index === 0 ? "" : modelData
                     font: Typography.labelLarge
                     color: Theme.onSurfaceVariant
                     elide: Text.ElideRight
@@ -173,7 +190,26 @@ Item {
                     horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
                     Accessible.role: Accessible.ColumnHeader
                     Accessible.name: modelData
+                    Accessible.ignored: index === 0
                 }
+            }
+        }
+        FrozenCell {
+            objectName: "frozenPartHeader"
+            height: table.headerHeight
+            color: Theme.surface
+            Text {
+                textFormat: Text.PlainText
+                anchors.fill: parent
+                leftPadding: 12
+                rightPadding: 12
+                text: table.viewModel.columns.length > 0 ? table.viewModel.columns[0] : ""
+                font: Typography.labelLarge
+                color: Theme.onSurfaceVariant
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.role: Accessible.ColumnHeader
+                Accessible.name: text
             }
         }
 
@@ -232,6 +268,7 @@ Item {
                             border.width: 2
                             border.color: Theme.secondary
                             visible: table.activeFocus && table.currentRow === row.index
+                            z: 2
                         }
                         Row {
                             Repeater {
@@ -240,18 +277,36 @@ Item {
                                     textFormat: Text.PlainText
                                     required property int index
                                     required property string modelData
-                                    objectName: "cell-" + index
+                                    objectName: index === 0 ? "" : "cell-" + index
                                     width: table.columnWidths[index] * table.stretch
                                     height: table.rowHeight
                                     leftPadding: 12
                                     rightPadding: 12
-                                    text: modelData
+                                    // The part is drawn by the frozen column.
+                                    text: index === 0 ? "" : modelData
                                     font: Typography.bodyMedium
                                     color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
                                 }
+                            }
+                        }
+                        FrozenCell {
+                            y: 1
+                            height: table.rowHeight - 1
+                            color: row.selected ? Theme.secondaryContainer : Theme.surface
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "cell-0"
+                                anchors.fill: parent
+                                leftPadding: 12
+                                rightPadding: 12
+                                text: row.cells.length > 0 ? row.cells[0] : ""
+                                font: Typography.bodyMedium
+                                color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
                             }
                         }
                         MouseArea {
