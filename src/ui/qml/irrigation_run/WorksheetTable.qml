@@ -82,21 +82,6 @@ Item {
         flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width, flick.contentX + dx));
     }
 
-    // A cell of the Part column: held at the left edge however far the table is scrolled, with a
-    // divider once other columns pass under it.
-    component FrozenCell: Rectangle {
-        x: flick.contentX
-        z: 1
-        width: table.columnWidths[0] * table.stretch
-        Rectangle {
-            visible: flick.contentX > 0
-            anchors.right: parent.right
-            width: 1
-            height: parent.height
-            color: Theme.outlineVariant
-        }
-    }
-
     implicitHeight: flick.height
     activeFocusOnTab: true
     Accessible.role: Accessible.Table
@@ -181,8 +166,7 @@ Item {
                     height: table.headerHeight
                     leftPadding: 12
                     rightPadding: 12
-                    // The Part heading is drawn by the frozen column.
-                    text: index === 0 ? "" : modelData
+                    text: modelData
                     font: Typography.labelLarge
                     color: Theme.onSurfaceVariant
                     elide: Text.ElideRight
@@ -190,26 +174,7 @@ Item {
                     horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
                     Accessible.role: Accessible.ColumnHeader
                     Accessible.name: modelData
-                    Accessible.ignored: index === 0
                 }
-            }
-        }
-        FrozenCell {
-            objectName: "frozenPartHeader"
-            height: table.headerHeight
-            color: Theme.surface
-            Text {
-                textFormat: Text.PlainText
-                anchors.fill: parent
-                leftPadding: 12
-                rightPadding: 12
-                text: table.viewModel.columns.length > 0 ? table.viewModel.columns[0] : ""
-                font: Typography.labelLarge
-                color: Theme.onSurfaceVariant
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-                Accessible.role: Accessible.ColumnHeader
-                Accessible.name: text
             }
         }
 
@@ -268,7 +233,6 @@ Item {
                             border.width: 2
                             border.color: Theme.secondary
                             visible: table.activeFocus && table.currentRow === row.index
-                            z: 2
                         }
                         Row {
                             Repeater {
@@ -277,36 +241,18 @@ Item {
                                     textFormat: Text.PlainText
                                     required property int index
                                     required property string modelData
-                                    objectName: index === 0 ? "" : "cell-" + index
+                                    objectName: "cell-" + index
                                     width: table.columnWidths[index] * table.stretch
                                     height: table.rowHeight
                                     leftPadding: 12
                                     rightPadding: 12
-                                    // The part is drawn by the frozen column.
-                                    text: index === 0 ? "" : modelData
+                                    text: modelData
                                     font: Typography.bodyMedium
                                     color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
                                     elide: Text.ElideRight
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
                                 }
-                            }
-                        }
-                        FrozenCell {
-                            y: 1
-                            height: table.rowHeight - 1
-                            color: row.selected ? Theme.secondaryContainer : Theme.surface
-                            Text {
-                                textFormat: Text.PlainText
-                                objectName: "cell-0"
-                                anchors.fill: parent
-                                leftPadding: 12
-                                rightPadding: 12
-                                text: row.cells.length > 0 ? row.cells[0] : ""
-                                font: Typography.bodyMedium
-                                color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
-                                elide: Text.ElideRight
-                                verticalAlignment: Text.AlignVCenter
                             }
                         }
                         MouseArea {
@@ -320,6 +266,76 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The Part column again, over the table's left edge: it stays there while the other columns
+    // scroll sideways, and follows the rows up and down. Only drawn once the table has scrolled
+    // sideways; clicks go through to the rows under it.
+    Item {
+        objectName: "frozenPartColumn"
+        visible: flick.contentX > 0
+        x: 1
+        y: 1
+        width: table.columnWidths[0] * table.stretch
+        height: table.headerHeight + body.height - 1
+        clip: true
+
+        Rectangle {
+            width: parent.width
+            height: table.headerHeight - 1
+            color: Theme.surface
+            Text {
+                textFormat: Text.PlainText
+                anchors.fill: parent
+                leftPadding: 11
+                rightPadding: 12
+                text: table.viewModel.columns.length > 0 ? table.viewModel.columns[0] : ""
+                font: Typography.labelLarge
+                color: Theme.onSurfaceVariant
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+        }
+        Column {
+            y: table.headerHeight - 1 - body.contentY
+            width: parent.width
+            Repeater {
+                model: table.viewModel.worksheet
+                delegate: Rectangle {
+                    id: frozen
+                    required property int index
+                    required property var cells
+                    readonly property bool selected: table.selectedRows.includes(index)
+                    width: parent.width
+                    height: table.rowHeight
+                    color: selected ? Theme.secondaryContainer : Theme.surface
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: Theme.outlineVariant
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.fill: parent
+                        leftPadding: 11
+                        rightPadding: 12
+                        text: frozen.cells.length > 0 ? frozen.cells[0] : ""
+                        font: Typography.bodyMedium
+                        color: frozen.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        Accessible.ignored: true
+                    }
+                }
+            }
+        }
+        Rectangle {
+            anchors.right: parent.right
+            width: 1
+            height: parent.height
+            color: Theme.outlineVariant
         }
     }
 }
