@@ -17,8 +17,19 @@ using plotwright::screenshots::findItem;
 using plotwright::screenshots::save;
 using plotwright::screenshots::settle;
 
+// The supporting pane when it holds `item` (a wide window shows results there), else `page`.
+QQuickItem* paneHolding(QQuickItem* page, QQuickItem* item) {
+    for (QQuickItem* it = item; it != nullptr; it = it->parentItem()) {
+        if (it->objectName() == QLatin1String("supportingPane")) {
+            return it;
+        }
+    }
+    return page;
+}
+
 // Scrolls the page that holds `item` so that the item's top sits near the top of the view.
 void scrollTo(QQuickItem* page, QQuickItem* item) {
+    page = paneHolding(page, item);
     const qreal y =
         item->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y();
     const qreal last = page->property("contentHeight").toReal() - page->height();

@@ -22,9 +22,15 @@ QObject* viewModelOf(QQuickItem* item) {
     return item == nullptr ? nullptr : item->property("viewModel").value<QObject*>();
 }
 
-// Scrolls the page holding `item` so that the item's bottom (or top, when it is taller than the
-// page) shows.
+// Scrolls the page holding `item` (the supporting pane, when a wide window shows it there) so
+// that the item's bottom (or top, when it is taller than the page) shows.
 void scrollTo(QQuickItem* flickable, QQuickItem* item) {
+    for (QQuickItem* it = item; it != nullptr; it = it->parentItem()) {
+        if (it->objectName() == QLatin1String("supportingPane")) {
+            flickable = it;
+            break;
+        }
+    }
     auto* content = flickable->property("contentItem").value<QQuickItem*>();
     const QRectF box = item->mapRectToItem(content, item->boundingRect());
     const qreal height = flickable->height();
@@ -73,7 +79,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no material estimate screen or material database\n");
         return 1;
     }
-    auto* card = findItem(page, QStringLiteral("estimateCard"));
+    // Shown beside the inputs in a wide window, under them in a narrow one.
+    auto* card = findItem(landscape, QStringLiteral("estimateCard"));
     const auto type = [&](const QString& key, const QString& text) {
         QMetaObject::invokeMethod(estimate, "setFieldText", Q_ARG(QString, key),
                                   Q_ARG(QString, text));

@@ -107,11 +107,14 @@ Item {
             mouseClick(first, 40, 20);
             verify(details.visible);
             compare(texts(first, "historyCardFormula"), "1+1");
+            // In reading order: the inputs, then the formula and steps (beside them in a wide card).
             const lines = [];
-            for (let i = 0; i < details.children.length; ++i) {
-                const child = details.children[i];
-                if (child.text !== undefined && child.visible)
-                    lines.push(child.text);
+            for (const column of [findChild(details, "historyCardInputs"), findChild(details, "historyCardWork")]) {
+                for (let i = 0; i < column.children.length; ++i) {
+                    const child = column.children[i];
+                    if (child.text !== undefined && child.visible)
+                        lines.push(child.text);
+                }
             }
             compare(lines, ["Recorded inputs", "• 1+1", "Formula", "1+1", "Calculation steps", "• 1+1 = 2"]);
             // Then the card's actions, in their row at the right.

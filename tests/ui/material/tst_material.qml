@@ -72,8 +72,10 @@ TestCase {
         return findChild(screen, "materialField-" + key);
     }
 
+    // A wide window shows the card in the workbench's supporting pane, outside the screen's own
+    // items: its repeated lines are found from the card.
     function line(name) {
-        return findChild(screen, name).text;
+        return (findChild(screen, name) || findChild(findChild(screen, "estimateCard"), name)).text;
     }
 
     function estimate() {

@@ -125,7 +125,9 @@ TestCase {
         compare(findChild(part(screen, 2), "partTitle").text, "Part 3");
         compare(findChild(part(screen, 2), "removePart").tooltip, "Remove part 3");
 
-        // Part 2 a joint, chosen with the keyboard; part 3 an outlet.
+        // Part 2 a joint, chosen with the keyboard; part 3 an outlet. The pointer is moved off
+        // first: a menu opening under it would start from the entry it hovers.
+        mouseMove(home, 1, 1);
         const type = findChild(part(screen, 1), "partType");
         type.forceActiveFocus(Qt.TabFocusReason);
         keyClick(Qt.Key_Down);
@@ -173,8 +175,10 @@ TestCase {
         compare(findChild(row(1), "cell-5").text, "0.900 K");
         compare(findChild(row(2), "cell-3").text, "—");
         compare(findChild(row(2), "cell-9").text, "10.000");
-        compare(findChild(screen.page, "total-3").text, "10.000 GPM");
-        compare(findChild(screen.page, "note-2").text,
+        // Shown in the supporting pane beside the parts: found from the result itself.
+        const result = findChild(screen.page, "runResult");
+        compare(findChild(result, "total-3").text, "10.000 GPM");
+        compare(findChild(result, "note-2").text,
                 "Part 3: Outlet draw only; no nozzle pressure loss estimated. T=A−S=" +
                 findChild(row(2), "cell-7").text + " psi; V=B−U=10.000 GPM.");
         compare(home.local.historyCount, 1);

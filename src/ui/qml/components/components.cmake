@@ -39,4 +39,6 @@ set(component_qml_files
     qml/components/TextButton.qml
     qml/components/TopAppBar.qml
     qml/components/Typography.qml
+    qml/components/WindowSize.qml
 )
+set_source_files_properties(qml/components/WindowSize.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -191,9 +191,11 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        // Cards are centred at most 780 wide; the scroll bar keeps to the page's right edge,
-        // clear of them.
-        readonly property real cardWidth: Math.max(0, Math.min(780, width - 2 * Math.max(16, scrollBar.width + 4)))
+        // Cards are centred, 780 wide at most in narrower windows and up to 1200 in large ones
+        // (where an open card sets its inputs beside its formula and steps); the scroll bar keeps
+        // to the page's right edge, clear of them.
+        readonly property real cardWidth: Math.max(0, Math.min(WindowSize.classOf(screen.width) >= WindowSize.large ? 1200 : 780,
+                                                                width - 2 * Math.max(16, scrollBar.width + 4)))
         topMargin: 8
         bottomMargin: 16
         spacing: 8
@@ -286,59 +288,80 @@ Rectangle {
                     }
                 }
 
-                ColumnLayout {
+                // One column, or two in a wide card: the inputs beside the formula and steps.
+                GridLayout {
+                    id: details
                     objectName: "historyCardDetails"
                     visible: card.expanded
                     Layout.fillWidth: true
                     Layout.topMargin: 12
-                    spacing: 4
+                    columns: card.width >= 840 ? 2 : 1
+                    columnSpacing: 32
+                    rowSpacing: 8
 
-                    Text {
-                        textFormat: Text.PlainText
-                        text: "Recorded inputs"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: card.inputLines
-                        delegate: Text {
+                    ColumnLayout {
+                        objectName: "historyCardInputs"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 4
+
+                        Text {
                             textFormat: Text.PlainText
-                            required property string modelData
-                            Layout.fillWidth: true
-                            text: modelData
-                            font: Typography.bodyMedium
+                            text: "Recorded inputs"
+                            font: Typography.strong
                             color: Theme.onSurface
-                            wrapMode: Text.Wrap
+                        }
+                        Repeater {
+                            model: card.inputLines
+                            delegate: Text {
+                                textFormat: Text.PlainText
+                                required property string modelData
+                                Layout.fillWidth: true
+                                text: modelData
+                                font: Typography.bodyMedium
+                                color: Theme.onSurface
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 8
-                        text: "Formula"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    SelectableText {
-                        objectName: "historyCardFormula"
+                    ColumnLayout {
+                        objectName: "historyCardWork"
                         Layout.fillWidth: true
-                        text: card.formula
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 8
-                        text: "Calculation steps"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: card.stepLines
-                        delegate: SelectableText {
-                            required property string modelData
+                        Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
+                        spacing: 4
+
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.topMargin: details.columns === 1 ? 4 : 0
+                            text: "Formula"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        SelectableText {
+                            objectName: "historyCardFormula"
                             Layout.fillWidth: true
-                            text: modelData
+                            text: card.formula
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.topMargin: 8
+                            text: "Calculation steps"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        Repeater {
+                            model: card.stepLines
+                            delegate: SelectableText {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                text: modelData
+                            }
                         }
                     }
                     RowLayout {
+                        Layout.columnSpan: details.columns
                         Layout.alignment: Qt.AlignRight
                         spacing: 8
                         TextButton {

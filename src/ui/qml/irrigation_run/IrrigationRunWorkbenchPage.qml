@@ -13,6 +13,13 @@ ColumnLayout {
     readonly property alias viewModel: vm
     readonly property alias worksheetTable: table
     readonly property int fieldWidth: 186
+    // Where the error and the worksheet go: the page shown beside these inputs (its supporting
+    // pane) sets it; without one they follow the inputs.
+    property Item outcomeParent: null
+    readonly property bool outcomeShown: vm.hasResult || vm.errorText.length > 0
+    // The height the worksheet may take before its rows scroll under its header: the visible
+    // height of the pane it is shown in, less room for the heading and the totals below it.
+    property real worksheetMaxHeight: 480
 
     spacing: 0
 
@@ -431,162 +438,174 @@ ColumnLayout {
         }
     }
 
-    ErrorText {
-        id: runError
-        objectName: "runError"
-        visible: vm.errorText.length > 0
-        Layout.fillWidth: true
-        Layout.topMargin: 16
-        text: vm.errorText
-        font: Typography.bodyLarge
-    }
-
     ColumnLayout {
-        id: runResult
-        objectName: "runResult"
-        visible: vm.hasResult
+        id: outcome
+        objectName: "runOutcome"
+        parent: page.outcomeParent ? page.outcomeParent : page
         Layout.fillWidth: true
-        Layout.topMargin: 20
         spacing: 0
 
-        RowLayout {
+        ErrorText {
+            id: runError
+            objectName: "runError"
+            visible: vm.errorText.length > 0
             Layout.fillWidth: true
-            spacing: 8
-            Text {
-                textFormat: Text.PlainText
-                objectName: "worksheetHeading"
+            Layout.topMargin: page.outcomeParent ? 0 : 16
+            Layout.bottomMargin: page.outcomeParent && vm.hasResult ? 16 : 0
+            text: vm.errorText
+            font: Typography.bodyLarge
+        }
+
+        ColumnLayout {
+            id: runResult
+            objectName: "runResult"
+            visible: vm.hasResult
+            Layout.fillWidth: true
+            Layout.topMargin: page.outcomeParent ? 0 : 20
+            spacing: 0
+
+            RowLayout {
                 Layout.fillWidth: true
-                text: "R–V • Part-by-part worksheet"
-                font: Typography.titleMedium
-                color: Theme.onSurface
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            TextButton {
-                objectName: "copyRows"
-                text: "Copy rows"
-                iconName: "content_copy"
-                enabled: table.selectedRows.length > 0
-                onClicked: table.copySelection()
-            }
-            TextButton {
-                objectName: "copyWorksheet"
-                text: "Copy worksheet"
-                iconName: "content_copy"
-                onClicked: {
-                    vm.copyText(vm.worksheetText());
-                    page.noticeRequested("Worksheet copied.");
+                spacing: 8
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "worksheetHeading"
+                    Layout.fillWidth: true
+                    text: "R–V • Part-by-part worksheet"
+                    font: Typography.titleMedium
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                TextButton {
+                    objectName: "copyRows"
+                    text: "Copy rows"
+                    iconName: "content_copy"
+                    enabled: table.selectedRows.length > 0
+                    onClicked: table.copySelection()
+                }
+                TextButton {
+                    objectName: "copyWorksheet"
+                    text: "Copy worksheet"
+                    iconName: "content_copy"
+                    onClicked: {
+                        vm.copyText(vm.worksheetText());
+                        page.noticeRequested("Worksheet copied.");
+                    }
                 }
             }
-        }
 
-        WorksheetTable {
-            id: table
-            objectName: "worksheetTable"
-            Layout.fillWidth: true
-            Layout.topMargin: 8
-            viewModel: vm
-            onRowsCopied: count => page.noticeRequested(count === 1 ? "1 row copied." : count + " rows copied.")
-        }
+            WorksheetTable {
+                id: table
+                objectName: "worksheetTable"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                maximumHeight: page.worksheetMaxHeight
+                viewModel: vm
+                onRowsCopied: count => page.noticeRequested(count === 1 ? "1 row copied." : count + " rows copied.")
+            }
 
-        FilledCard {
-            objectName: "totalsCard"
-            Layout.fillWidth: true
-            Layout.topMargin: 16
-            padding: 16
-            GridLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                columns: width > 560 ? 4 : 2
-                columnSpacing: 16
-                rowSpacing: 12
-                Repeater {
-                    model: ["W • Total pressure loss", "X • Final pressure", "Y • Total outlet draw",
-                        "Z • Remaining flow"]
-                    delegate: ColumnLayout {
-                        id: figure
-                        required property int index
-                        required property string modelData
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        spacing: 2
-                        Text {
-                            textFormat: Text.PlainText
+            FilledCard {
+                objectName: "totalsCard"
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                padding: 16
+                GridLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    columns: width > 560 ? 4 : 2
+                    columnSpacing: 16
+                    rowSpacing: 12
+                    Repeater {
+                        model: ["W • Total pressure loss", "X • Final pressure", "Y • Total outlet draw",
+                            "Z • Remaining flow"]
+                        delegate: ColumnLayout {
+                            id: figure
+                            required property int index
+                            required property string modelData
                             Layout.fillWidth: true
-                            text: figure.modelData
-                            font: Typography.labelMedium
-                            color: Theme.onSurfaceVariant
-                            wrapMode: Text.Wrap
-                        }
-                        SelectableText {
-                            objectName: "total-" + figure.index
-                            Layout.fillWidth: true
-                            text: vm.totals.length > figure.index ? vm.totals[figure.index] : ""
-                            font: Qt.font({ family: Typography.family, pixelSize: 22, weight: Font.Bold })
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: figure.modelData + ": " + text
+                            Layout.preferredWidth: 1
+                            spacing: 2
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                text: figure.modelData
+                                font: Typography.labelMedium
+                                color: Theme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                            SelectableText {
+                                objectName: "total-" + figure.index
+                                Layout.fillWidth: true
+                                text: vm.totals.length > figure.index ? vm.totals[figure.index] : ""
+                                font: Qt.font({ family: Typography.family, pixelSize: 22, weight: Font.Bold })
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: figure.modelData + ": " + text
+                            }
                         }
                     }
                 }
             }
-        }
 
-        Repeater {
-            model: vm.velocityWarnings
-            delegate: RowLayout {
-                id: warning
-                required property int index
-                required property string modelData
-                Layout.fillWidth: true
-                Layout.topMargin: 12
-                spacing: 8
-                MaterialIcon {
-                    name: "warning"
-                    size: 20
-                    color: Theme.error
-                }
-                ErrorText {
-                    objectName: "velocityWarning-" + warning.index
+            Repeater {
+                model: vm.velocityWarnings
+                delegate: RowLayout {
+                    id: warning
+                    required property int index
+                    required property string modelData
                     Layout.fillWidth: true
-                    text: warning.modelData
+                    Layout.topMargin: 12
+                    spacing: 8
+                    MaterialIcon {
+                        name: "warning"
+                        size: 20
+                        color: Theme.error
+                    }
+                    ErrorText {
+                        objectName: "velocityWarning-" + warning.index
+                        Layout.fillWidth: true
+                        text: warning.modelData
+                    }
                 }
             }
-        }
 
-        Repeater {
-            model: vm.noteLines
-            delegate: SelectableText {
-                required property int index
-                required property string modelData
-                objectName: "note-" + index
-                Layout.fillWidth: true
-                Layout.topMargin: index === 0 ? 16 : 6
-                text: modelData
+            Repeater {
+                model: vm.noteLines
+                delegate: SelectableText {
+                    required property int index
+                    required property string modelData
+                    objectName: "note-" + index
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: WindowSize.readableWidth
+                    Layout.topMargin: index === 0 ? 16 : 6
+                    text: modelData
+                }
             }
-        }
 
-        Text {
-            textFormat: Text.PlainText
-            objectName: "runAssumptionsHeading"
-            Layout.topMargin: 16
-            text: "Assumptions / limitations"
-            font: Typography.strong
-            color: Theme.onSurface
-        }
-        Repeater {
-            model: vm.assumptions
-            delegate: Text {
+            Text {
                 textFormat: Text.PlainText
-                required property int index
-                required property string modelData
-                objectName: "runAssumption-" + index
-                Layout.fillWidth: true
-                Layout.topMargin: 6
-                text: modelData
-                font: Typography.bodyMedium
+                objectName: "runAssumptionsHeading"
+                Layout.topMargin: 16
+                text: "Assumptions / limitations"
+                font: Typography.strong
                 color: Theme.onSurface
-                wrapMode: Text.Wrap
+            }
+            Repeater {
+                model: vm.assumptions
+                delegate: Text {
+                    textFormat: Text.PlainText
+                    required property int index
+                    required property string modelData
+                    objectName: "runAssumption-" + index
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: WindowSize.readableWidth
+                    Layout.topMargin: 6
+                    text: modelData
+                    font: Typography.bodyMedium
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }

@@ -4,7 +4,8 @@ import QtQuick.Controls as C
 import Plotwright
 
 // The part-by-part worksheet: a header row and one row per part result that scroll sideways
-// together, numbers right-aligned. Rows are selected with the mouse (click, Ctrl+click,
+// together, numbers right-aligned. Taller than `maximumHeight`, the rows scroll under the header,
+// which stays in sight; wider than its columns need, the columns share the extra width. Rows are selected with the mouse (click, Ctrl+click,
 // Shift+click) or the keyboard (Up/Down, Shift+Up/Down, Space, Ctrl+A) and copied with Ctrl+C as
 // tab-separated text, header first, ready to paste into a spreadsheet. Left/Right, Home and End
 // scroll sideways.
@@ -17,7 +18,13 @@ Item {
     property int anchorRow: -1
     readonly property var columnWidths: [88, 108, 108, 100, 136, 168, 108, 128, 112, 128]
     readonly property real rowWidth: columnWidths.reduce((sum, width) => sum + width, 0)
+    // Columns widen in proportion when the table is wider than they need.
+    readonly property real stretch: Math.max(1, width / rowWidth)
+    readonly property real headerHeight: 44
+    readonly property real rowHeight: 40
+    property real maximumHeight: Infinity
     readonly property alias flickable: flick
+    readonly property alias bodyFlickable: body
     readonly property int rowCount: rows.count
 
     function isNumeric(column: int): bool {
@@ -41,6 +48,16 @@ Item {
             anchorRow = row;
         }
         currentRow = row;
+        showRow(row);
+    }
+
+    // Scrolls the rows so that `row` is in sight under the header.
+    function showRow(row: int) {
+        const top = row * table.rowHeight;
+        if (top < body.contentY)
+            body.contentY = top;
+        else if (top + table.rowHeight > body.contentY + body.height)
+            body.contentY = Math.min(top + table.rowHeight - body.height, body.contentHeight - body.height);
     }
 
     function selectAll() {
@@ -77,6 +94,7 @@ Item {
             table.currentRow = -1;
             table.anchorRow = -1;
             flick.contentX = 0;
+            body.contentY = 0;
         }
     }
 
@@ -98,6 +116,7 @@ Item {
             table.scrollBy(80);
         } else if (event.key === Qt.Key_Home) {
             flick.contentX = 0;
+            body.contentY = 0;
         } else if (event.key === Qt.Key_End) {
             table.scrollBy(flick.contentWidth);
         } else {
@@ -122,9 +141,9 @@ Item {
         id: flick
         objectName: "worksheetFlick"
         width: table.width
-        height: content.height + 14
+        height: table.headerHeight + body.height + 14
         contentWidth: Math.max(width, table.rowWidth)
-        contentHeight: content.height
+        contentHeight: table.headerHeight + body.height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -133,90 +152,115 @@ Item {
             policy: flick.contentWidth > flick.width ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
         }
 
-        Column {
-            id: content
-            width: flick.contentWidth
-
-            Row {
-                objectName: "worksheetHeader"
-                height: 44
-                Repeater {
-                    model: table.viewModel.columns
-                    delegate: Text {
-                        textFormat: Text.PlainText
-                        required property int index
-                        required property string modelData
-                        width: table.columnWidths[index]
-                        height: 44
-                        leftPadding: 12
-                        rightPadding: 12
-                        text: modelData
-                        font: Typography.labelLarge
-                        color: Theme.onSurfaceVariant
-                        elide: Text.ElideRight
-                        verticalAlignment: Text.AlignVCenter
-                        horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
-                        Accessible.role: Accessible.ColumnHeader
-                        Accessible.name: modelData
-                    }
+        Row {
+            objectName: "worksheetHeader"
+            height: table.headerHeight
+            Repeater {
+                model: table.viewModel.columns
+                delegate: Text {
+                    textFormat: Text.PlainText
+                    required property int index
+                    required property string modelData
+                    width: table.columnWidths[index] * table.stretch
+                    height: table.headerHeight
+                    leftPadding: 12
+                    rightPadding: 12
+                    text: modelData
+                    font: Typography.labelLarge
+                    color: Theme.onSurfaceVariant
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
+                    Accessible.role: Accessible.ColumnHeader
+                    Accessible.name: modelData
                 }
             }
-            Repeater {
-                id: rows
-                model: table.viewModel.worksheet
-                delegate: Rectangle {
-                    id: row
-                    required property int index
-                    required property var cells
-                    readonly property bool selected: table.selectedRows.includes(index)
-                    objectName: "worksheetRow-" + index
-                    width: content.width
-                    height: 40
-                    color: selected ? Theme.secondaryContainer : "transparent"
-                    Accessible.role: Accessible.Row
-                    Accessible.name: cells.join(", ")
-                    Accessible.selected: selected
+        }
 
-                    Rectangle {
-                        width: parent.width
-                        height: 1
-                        color: Theme.outlineVariant
-                    }
-                    Rectangle {
-                        // The keyboard's current row.
-                        anchors.fill: parent
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Theme.secondary
-                        visible: table.activeFocus && table.currentRow === row.index
-                    }
-                    Row {
-                        Repeater {
-                            model: row.cells
-                            delegate: Text {
-                                textFormat: Text.PlainText
-                                required property int index
-                                required property string modelData
-                                objectName: "cell-" + index
-                                width: table.columnWidths[index]
-                                height: 40
-                                leftPadding: 12
-                                rightPadding: 12
-                                text: modelData
-                                font: Typography.bodyMedium
-                                color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
-                                elide: Text.ElideRight
-                                verticalAlignment: Text.AlignVCenter
-                                horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
+        // The rows, scrolling up and down under the header.
+        Flickable {
+            id: body
+            objectName: "worksheetBody"
+            y: table.headerHeight
+            width: flick.contentWidth
+            height: Math.min(content.height, Math.max(2 * table.rowHeight,
+                                                      table.maximumHeight - table.headerHeight - 14))
+            contentWidth: width
+            contentHeight: content.height
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            // At the table's right edge, in sight however far the rows are scrolled sideways.
+            C.ScrollBar.vertical: C.ScrollBar {
+                objectName: "worksheetRowsScrollBar"
+                parent: table
+                x: table.width - width - 1
+                y: body.y
+                height: body.height
+                policy: body.contentHeight > body.height ? C.ScrollBar.AlwaysOn : C.ScrollBar.AlwaysOff
+            }
+
+            Column {
+                id: content
+                width: body.width
+
+                Repeater {
+                    id: rows
+                    model: table.viewModel.worksheet
+                    delegate: Rectangle {
+                        id: row
+                        required property int index
+                        required property var cells
+                        readonly property bool selected: table.selectedRows.includes(index)
+                        objectName: "worksheetRow-" + index
+                        width: content.width
+                        height: table.rowHeight
+                        color: selected ? Theme.secondaryContainer : "transparent"
+                        Accessible.role: Accessible.Row
+                        Accessible.name: cells.join(", ")
+                        Accessible.selected: selected
+
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: Theme.outlineVariant
+                        }
+                        Rectangle {
+                            // The keyboard's current row.
+                            anchors.fill: parent
+                            color: "transparent"
+                            border.width: 2
+                            border.color: Theme.secondary
+                            visible: table.activeFocus && table.currentRow === row.index
+                        }
+                        Row {
+                            Repeater {
+                                model: row.cells
+                                delegate: Text {
+                                    textFormat: Text.PlainText
+                                    required property int index
+                                    required property string modelData
+                                    objectName: "cell-" + index
+                                    width: table.columnWidths[index] * table.stretch
+                                    height: table.rowHeight
+                                    leftPadding: 12
+                                    rightPadding: 12
+                                    text: modelData
+                                    font: Typography.bodyMedium
+                                    color: row.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                                    elide: Text.ElideRight
+                                    verticalAlignment: Text.AlignVCenter
+                                    horizontalAlignment: table.isNumeric(index) ? Text.AlignRight : Text.AlignLeft
+                                }
                             }
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: mouse => {
-                            table.forceActiveFocus(Qt.MouseFocusReason);
-                            table.select(row.index, (mouse.modifiers & Qt.ControlModifier) !== 0,
-                                         (mouse.modifiers & Qt.ShiftModifier) !== 0);
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: mouse => {
+                                table.forceActiveFocus(Qt.MouseFocusReason);
+                                table.select(row.index, (mouse.modifiers & Qt.ControlModifier) !== 0,
+                                             (mouse.modifiers & Qt.ShiftModifier) !== 0);
+                            }
                         }
                     }
                 }

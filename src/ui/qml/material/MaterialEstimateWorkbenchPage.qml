@@ -9,6 +9,10 @@ ColumnLayout {
     id: page
 
     readonly property alias viewModel: vm
+    // Where the error and the estimate go: the page shown beside these inputs (its supporting
+    // pane) sets it; without one they follow the inputs.
+    property Item outcomeParent: null
+    readonly property bool outcomeShown: vm.hasEstimate || vm.errorText.length > 0
 
     spacing: 0
 
@@ -173,116 +177,124 @@ ColumnLayout {
         onClicked: page.calculate()
     }
 
-    ErrorText {
-        id: materialError
-        objectName: "materialError"
-        visible: vm.errorText.length > 0
+    ColumnLayout {
+        id: outcome
+        objectName: "materialOutcome"
+        parent: page.outcomeParent ? page.outcomeParent : page
         Layout.fillWidth: true
-        Layout.topMargin: 12
-        text: vm.errorText
-        font: Typography.bodyLarge
-    }
+        spacing: 0
 
-    FilledCard {
-        id: estimateCard
-        objectName: "estimateCard"
-        visible: vm.hasEstimate
-        Layout.fillWidth: true
-        Layout.topMargin: 16
-        padding: 18
+        ErrorText {
+            id: materialError
+            objectName: "materialError"
+            visible: vm.errorText.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: page.outcomeParent ? 0 : 12
+            text: vm.errorText
+            font: Typography.bodyLarge
+        }
 
-        ColumnLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            spacing: 0
+        FilledCard {
+            id: estimateCard
+            objectName: "estimateCard"
+            visible: vm.hasEstimate
+            Layout.fillWidth: true
+            Layout.topMargin: page.outcomeParent && !materialError.visible ? 0 : 16
+            padding: 18
 
-            component CardLine: Text {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                Layout.topMargin: 6
-                font: Typography.bodyLarge
-                color: Theme.onSurface
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-            component CardHeading: Text {
-                textFormat: Text.PlainText
-                Layout.topMargin: 16
-                font: Typography.strong
-                color: Theme.onSurface
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 0
 
-            Text {
-                textFormat: Text.PlainText
-                objectName: "estimateTitle"
-                Layout.fillWidth: true
-                text: vm.estimateTitle
-                font: Typography.titleLarge
-                color: Theme.onSurface
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            CardLine {
-                objectName: "estimateArea"
-                visible: text.length > 0
-                Layout.topMargin: 10
-                text: vm.areaLine
-            }
-            CardLine {
-                objectName: "estimateVolume"
-                text: vm.volumeLine
-                font: Typography.titleMedium
-            }
-            CardLine {
-                objectName: "estimateWaste"
-                visible: text.length > 0
-                text: vm.wasteLine
-                color: Theme.onSurfaceVariant
-            }
-            Repeater {
-                model: vm.figureLines
-                delegate: CardLine {
-                    required property int index
-                    required property string modelData
-                    objectName: "estimateFigure-" + index
-                    text: modelData
-                    font: vm.packageMode && index > 0 ? Typography.bodyMedium : Typography.bodyLarge
-                    color: vm.packageMode && index > 0 ? Theme.onSurfaceVariant : Theme.onSurface
+                component CardLine: Text {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    font: Typography.bodyLarge
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
-            }
-            CardHeading {
-                visible: !vm.packageMode
-                text: "Formula and steps"
-            }
-            Repeater {
-                model: vm.steps
-                delegate: CardLine {
-                    required property int index
-                    required property string modelData
-                    objectName: "estimateStep-" + index
-                    text: modelData
+                component CardHeading: Text {
+                    textFormat: Text.PlainText
+                    Layout.topMargin: 16
+                    font: Typography.strong
+                    color: Theme.onSurface
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+
+                Text {
+                    textFormat: Text.PlainText
+                    objectName: "estimateTitle"
+                    Layout.fillWidth: true
+                    text: vm.estimateTitle
+                    font: Typography.titleLarge
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                CardLine {
+                    objectName: "estimateArea"
+                    visible: text.length > 0
+                    Layout.topMargin: 10
+                    text: vm.areaLine
+                }
+                CardLine {
+                    objectName: "estimateVolume"
+                    text: vm.volumeLine
+                    font: Typography.titleMedium
+                }
+                CardLine {
+                    objectName: "estimateWaste"
+                    visible: text.length > 0
+                    text: vm.wasteLine
+                    color: Theme.onSurfaceVariant
+                }
+                Repeater {
+                    model: vm.figureLines
+                    delegate: CardLine {
+                        required property int index
+                        required property string modelData
+                        objectName: "estimateFigure-" + index
+                        text: modelData
+                        font: vm.packageMode && index > 0 ? Typography.bodyMedium : Typography.bodyLarge
+                        color: vm.packageMode && index > 0 ? Theme.onSurfaceVariant : Theme.onSurface
+                    }
+                }
+                CardHeading {
+                    visible: !vm.packageMode
+                    text: "Formula and steps"
+                }
+                Repeater {
+                    model: vm.steps
+                    delegate: CardLine {
+                        required property int index
+                        required property string modelData
+                        objectName: "estimateStep-" + index
+                        text: modelData
+                        font: Typography.bodyMedium
+                    }
+                }
+                CardHeading {
+                    visible: !vm.packageMode
+                    text: "Assumptions / limitations"
+                }
+                CardLine {
+                    visible: !vm.packageMode
+                    text: vm.assumptions
                     font: Typography.bodyMedium
                 }
-            }
-            CardHeading {
-                visible: !vm.packageMode
-                text: "Assumptions / limitations"
-            }
-            CardLine {
-                visible: !vm.packageMode
-                text: vm.assumptions
-                font: Typography.bodyMedium
-            }
-            OutlinedButton {
-                objectName: "copyEstimateButton"
-                Layout.topMargin: 16
-                text: "Copy estimate"
-                iconName: "content_copy"
-                onClicked: vm.copyEstimate()
+                OutlinedButton {
+                    objectName: "copyEstimateButton"
+                    Layout.topMargin: 16
+                    text: "Copy estimate"
+                    iconName: "content_copy"
+                    onClicked: vm.copyEstimate()
+                }
             }
         }
     }

@@ -10,6 +10,27 @@ Item {
     required property string sectionKey
     property real windowWidth: width
     readonly property alias viewModel: vm
+    // Expanded and large windows show the result in a supporting pane beside the inputs, so it is
+    // in sight the moment it is computed; narrower ones keep one column and scroll to it.
+    readonly property bool twoPane: WindowSize.hasSupportingPane(windowWidth)
+    // The inputs' pane (margins included): the run's part cards hold two 186 px fields side by
+    // side, the estimate's two 200 px fields; the result pane takes the rest, up to a readable
+    // width, except the run's, whose worksheet wants every pixel.
+    readonly property real mainPaneWidth: {
+        if (!twoPane)
+            return width;
+        if (vm.screen === CalculatorWorkbenchViewModel.IrrigationRun)
+            return 460;
+        return Math.max(460, Math.min(600, width * 0.42));
+    }
+    readonly property real supportingPaneWidth: {
+        if (!twoPane)
+            return 0;
+        const room = width - mainPaneWidth;
+        if (vm.screen === CalculatorWorkbenchViewModel.IrrigationRun)
+            return room;
+        return Math.min(room, WindowSize.readableWidth + 2 * supporting.sideMargin);
+    }
 
     // A saved calculation of this section opened again; what could not be restored is said in
     // the snackbar.
@@ -37,9 +58,20 @@ Item {
             }
         }
         if (vm.errorText.length > 0)
-            scroller.reveal(errorCard, vm.errorText);
+            page.reveal(errorCard, vm.errorText);
         else if (vm.hasResult)
-            scroller.reveal(resultCard, vm.resultTitle + ": " + vm.resultText);
+            page.reveal(resultCard, vm.resultTitle + ": " + vm.resultText);
+    }
+
+    // Scrolls whichever pane shows `item` to it; screen readers hear one voice for the page.
+    function reveal(item: Item, announcement: string) {
+        if (supporting.visible && supporting.holds(item)) {
+            supporting.reveal(item, "");
+            if (announcement.length > 0)
+                scroller.announce(announcement);
+        } else {
+            scroller.reveal(item, announcement);
+        }
     }
 
     // The dedicated screens bring their own results and new parts into view on this page.
@@ -47,7 +79,7 @@ Item {
         target: dedicated.item
         ignoreUnknownSignals: true
         function onRevealRequested(item: Item, announcement: string) {
-            scroller.reveal(item, announcement);
+            page.reveal(item, announcement);
         }
         function onNoticeRequested(message: string) {
             snackbar.show(message);
@@ -69,12 +101,17 @@ Item {
         font: Typography.bodyLarge
     }
 
+    // Centres the two panes together when they do not take the whole width.
+    readonly property real paneOffset: twoPane ? Math.max(0, (width - mainPaneWidth - supportingPaneWidth) / 2) : 0
+
     ScrollingPage {
         id: scroller
         objectName: "workbenchScroll"
         visible: !vm.allHidden
-        anchors.fill: parent
-        maxContentWidth: page.windowWidth > 900 ? 780 : 640
+        x: page.paneOffset
+        width: page.mainPaneWidth
+        height: parent.height
+        maxContentWidth: page.twoPane ? width : (page.windowWidth > 900 ? 780 : 640)
 
         HeadlineText {
             objectName: "sectionTitle"
@@ -123,6 +160,7 @@ Item {
         }
 
         ColumnLayout {
+            id: form
             objectName: "form"
             visible: vm.screen === CalculatorWorkbenchViewModel.Form
             Layout.fillWidth: true
@@ -176,129 +214,188 @@ Item {
                 }
             }
 
-            ElevatedCard {
-                id: errorCard
-                objectName: "errorCard"
-                visible: vm.errorText.length > 0
+            // The error or the result: under the button in one column, in the supporting pane
+            // beside the form in two.
+            ColumnLayout {
+                id: formOutcome
+                objectName: "formOutcome"
+                parent: page.twoPane ? supporting.column : form
+                visible: vm.screen === CalculatorWorkbenchViewModel.Form
                 Layout.fillWidth: true
-                Layout.topMargin: 16
-                padding: 16
-                ErrorText {
-                    objectName: "errorText"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    text: vm.errorText
-                    font: Typography.bodyLarge
+                spacing: 0
+
+                ElevatedCard {
+                    id: errorCard
+                    objectName: "errorCard"
+                    visible: vm.errorText.length > 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: page.twoPane ? 0 : 16
+                    padding: 16
+                    ErrorText {
+                        objectName: "errorText"
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        text: vm.errorText
+                        font: Typography.bodyLarge
+                    }
                 }
-            }
 
-            FilledCard {
-                id: resultCard
-                objectName: "resultCard"
-                visible: vm.hasResult
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                padding: 18
+                FilledCard {
+                    id: resultCard
+                    objectName: "resultCard"
+                    visible: vm.hasResult
+                    Layout.fillWidth: true
+                    Layout.topMargin: page.twoPane && !errorCard.visible ? 0 : 16
+                    padding: 18
 
-                ColumnLayout {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    spacing: 0
+                    ColumnLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        spacing: 0
 
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        Text {
-                            textFormat: Text.PlainText
-                            objectName: "resultTitle"
+                        RowLayout {
                             Layout.fillWidth: true
-                            text: vm.resultTitle
-                            font: Typography.titleLarge
-                            color: Theme.onSurface
-                            wrapMode: Text.Wrap
-                        }
-                        IconButton {
-                            objectName: "exportResultButton"
-                            Layout.alignment: Qt.AlignTop
-                            iconName: "picture_as_pdf"
-                            tooltip: "Export PDF"
-                            onClicked: resultExportDialog.open()
-                        }
-                        IconButton {
-                            objectName: "copyResultButton"
-                            Layout.alignment: Qt.AlignTop
-                            iconName: "content_copy"
-                            tooltip: "Copy result"
-                            onClicked: {
-                                if (vm.copyResult())
-                                    snackbar.show("Result copied.");
+                            spacing: 8
+                            Text {
+                                textFormat: Text.PlainText
+                                objectName: "resultTitle"
+                                Layout.fillWidth: true
+                                text: vm.resultTitle
+                                font: Typography.titleLarge
+                                color: Theme.onSurface
+                                wrapMode: Text.Wrap
+                            }
+                            IconButton {
+                                objectName: "exportResultButton"
+                                Layout.alignment: Qt.AlignTop
+                                iconName: "picture_as_pdf"
+                                tooltip: "Export PDF"
+                                onClicked: resultExportDialog.open()
+                            }
+                            IconButton {
+                                objectName: "copyResultButton"
+                                Layout.alignment: Qt.AlignTop
+                                iconName: "content_copy"
+                                tooltip: "Copy result"
+                                onClicked: {
+                                    if (vm.copyResult())
+                                        snackbar.show("Result copied.");
+                                }
                             }
                         }
-                    }
-                    SelectableText {
-                        objectName: "resultValue"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 10
-                        text: vm.resultText
-                        font: Typography.headlineSmall
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 18
-                        text: "Formula"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    SelectableText {
-                        objectName: "resultFormula"
-                        Layout.fillWidth: true
-                        text: vm.formula
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 12
-                        text: "Calculation steps"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: vm.steps
-                        delegate: SelectableText {
-                            required property int index
-                            required property string modelData
-                            objectName: "step-" + index
+                        SelectableText {
+                            objectName: "resultValue"
                             Layout.fillWidth: true
-                            Layout.topMargin: 6
-                            text: "• " + modelData
+                            Layout.topMargin: 10
+                            text: vm.resultText
+                            font: Typography.headlineSmall
                         }
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        objectName: "assumptionsHeading"
-                        visible: vm.assumptions.length > 0
-                        Layout.topMargin: 12
-                        text: "Assumptions / limitations"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: vm.assumptions
-                        delegate: Text {
+                        Text {
                             textFormat: Text.PlainText
-                            required property int index
-                            required property string modelData
-                            objectName: "assumption-" + index
-                            Layout.fillWidth: true
-                            Layout.topMargin: 6
-                            text: "• " + modelData
-                            font: Typography.bodyMedium
+                            Layout.topMargin: 18
+                            text: "Formula"
+                            font: Typography.strong
                             color: Theme.onSurface
-                            wrapMode: Text.Wrap
+                        }
+                        SelectableText {
+                            objectName: "resultFormula"
+                            Layout.fillWidth: true
+                            text: vm.formula
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.topMargin: 12
+                            text: "Calculation steps"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        Repeater {
+                            model: vm.steps
+                            delegate: SelectableText {
+                                required property int index
+                                required property string modelData
+                                objectName: "step-" + index
+                                Layout.fillWidth: true
+                                Layout.topMargin: 6
+                                text: "• " + modelData
+                            }
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            objectName: "assumptionsHeading"
+                            visible: vm.assumptions.length > 0
+                            Layout.topMargin: 12
+                            text: "Assumptions / limitations"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        Repeater {
+                            model: vm.assumptions
+                            delegate: Text {
+                                textFormat: Text.PlainText
+                                required property int index
+                                required property string modelData
+                                objectName: "assumption-" + index
+                                Layout.fillWidth: true
+                                Layout.topMargin: 6
+                                text: "• " + modelData
+                                font: Typography.bodyMedium
+                                color: Theme.onSurface
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
                 }
             }
         }
+    }
+
+    // The supporting pane of two-pane layouts: the result of the form, the run or the estimate,
+    // scrolling on its own, and a hint until there is one.
+    ScrollingPage {
+        id: supporting
+        objectName: "supportingPane"
+        visible: page.twoPane && !vm.allHidden
+        x: scroller.x + scroller.width
+        width: page.supportingPaneWidth
+        height: parent.height
+        maxContentWidth: width
+
+        BodyText {
+            objectName: "supportingHint"
+            // Shown while the pane holds nothing else.
+            visible: !page.outcomeShown
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            horizontalAlignment: Text.AlignHCenter
+            text: vm.screen === CalculatorWorkbenchViewModel.IrrigationRun
+                  ? "The worksheet and the totals of the run appear here."
+                  : vm.screen === CalculatorWorkbenchViewModel.MaterialEstimate
+                    ? "The estimate appears here."
+                    : "The result appears here, with its formula and worked steps."
+            font: Typography.bodyLarge
+        }
+    }
+    readonly property bool outcomeShown: {
+        if (vm.screen === CalculatorWorkbenchViewModel.Form)
+            return vm.hasResult || vm.errorText.length > 0;
+        const run = dedicated.item as IrrigationRunWorkbenchPage;
+        const estimate = dedicated.item as MaterialEstimateWorkbenchPage;
+        return (run !== null && run.outcomeShown) || (estimate !== null && estimate.outcomeShown);
+    }
+    Binding {
+        target: dedicated.item
+        when: dedicated.item !== null
+        property: "outcomeParent"
+        value: page.twoPane ? supporting.column : null
+    }
+    // The worksheet's rows scroll under its header once it would outgrow the pane it is in,
+    // leaving room for its heading and the totals.
+    Binding {
+        target: dedicated.item
+        when: (dedicated.item as IrrigationRunWorkbenchPage) !== null
+        property: "worksheetMaxHeight"
+        value: Math.max(200, (page.twoPane ? supporting.height : scroller.height) - 200)
     }
 
     Snackbar {
