@@ -145,8 +145,8 @@ FocusScope {
         readonly property bool compact: scroller.height < 560
         readonly property real gap: compact ? 6 : 8
         readonly property real paneGap: 24
-        readonly property real keyMaxWidth: 120
-        readonly property real keyMaxHeight: 72
+        readonly property real keyMaxWidth: 144
+        readonly property real keyMaxHeight: 88
         readonly property real keyMinHeight: 40
         // Below this the page scrolls instead.
         readonly property real keyFloor: 32
@@ -171,10 +171,18 @@ FocusScope {
         readonly property var basic: arrangement(4, 5, 0, 0)
         readonly property var beside: arrangement(8, 5, gap, 0)
         readonly property var below: arrangement(4, 8, 0, captionHeight + 2 * gap - gap)
-        readonly property var chosen: !vm.scientific ? basic
-                                      : Math.min(below.keyWidth, below.keyHeight) > Math.min(beside.keyWidth, beside.keyHeight)
-                                        ? below : beside
+        readonly property var chosen: !vm.scientific ? basic : bestOf(beside, below)
         readonly property bool scientificBeside: vm.scientific && chosen === beside
+
+        // The arrangement with the larger keys; in narrow pages one that keeps the tape wins
+        // while its keys stay comfortable. Beside wins a tie: it leaves more height.
+        function bestOf(first: var, second: var): var {
+            const size = a => Math.min(a.keyWidth, a.keyHeight);
+            const good = a => size(a) >= 48 && (tapeBeside || a.tape > 0);
+            if (good(first) !== good(second))
+                return good(first) ? first : second;
+            return size(second) > size(first) ? second : first;
+        }
 
         // Key size and tape height for `columns` × `rows` keys, `extraWidth` and `extraHeight`
         // being room between the blocks.

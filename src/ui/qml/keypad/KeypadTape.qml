@@ -77,6 +77,21 @@ Item {
         anchors.rightMargin: 6
         anchors.bottomMargin: 6
 
+        // Tab reaches the newest line, unless the keyboard is on the tape already.
+        Connections {
+            target: list.model as QtObject
+            ignoreUnknownSignals: true
+            function onRowsInserted() {
+                // After the view has taken the new row in (which moves the current row down).
+                Qt.callLater(lines.currentToNewest);
+            }
+        }
+        function currentToNewest() {
+            list.forceLayout();
+            if (!lines.activeFocus && list.count > 0)
+                list.currentIndex = 0;
+        }
+
         InlineList {
             id: list
             objectName: "keypad-tapeList"
