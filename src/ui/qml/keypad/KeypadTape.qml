@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Plotwright
 
@@ -82,14 +83,18 @@ Item {
             target: list.model as QtObject
             ignoreUnknownSignals: true
             function onRowsInserted() {
-                // After the view has taken the new row in (which moves the current row down).
-                Qt.callLater(lines.currentToNewest);
+                toNewest.restart();
             }
         }
-        function currentToNewest() {
-            list.forceLayout();
-            if (!lines.activeFocus && list.count > 0)
-                list.currentIndex = 0;
+        // Once the view has taken the new row in (which moves the current row down).
+        Timer {
+            id: toNewest
+            interval: 0
+            onTriggered: {
+                list.forceLayout();
+                if (!lines.activeFocus && list.count > 0)
+                    list.currentIndex = 0;
+            }
         }
 
         InlineList {
@@ -171,14 +176,12 @@ Item {
                         pressed: pointer.pressed
                     }
                 }
-                contentItem: Item {
+                contentItem: RowLayout {
+                    spacing: 8
                     Text {
                         textFormat: Text.PlainText
-                        anchors.left: parent.left
-                        anchors.leftMargin: 10
-                        anchors.right: resultText.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 10
                         text: line.expression + " ="
                         font: Typography.bodyMedium
                         color: Theme.onSurfaceVariant
@@ -187,12 +190,9 @@ Item {
                         maximumLineCount: 1
                     }
                     Text {
-                        id: resultText
                         textFormat: Text.PlainText
-                        anchors.right: parent.right
-                        anchors.rightMargin: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, parent.width * 0.6)
+                        Layout.maximumWidth: line.width * 0.6
+                        Layout.rightMargin: 10
                         text: line.result
                         font: Typography.titleMedium
                         color: Theme.onSurface
