@@ -269,6 +269,25 @@ Item {
             compare(findChild(page, "keypad-=").width, key.width);
         }
 
+        // A key reached with Tab keeps the keyboard only until the keypad is used with the
+        // mouse: Enter then means "=", not that key.
+        function test_enterAfterTabAndClicks() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            let steps = 0;
+            while (!findChild(page, "keypad-AC").activeFocus && steps++ < 10)
+                keyClick(Qt.Key_Tab);
+            verify(findChild(page, "keypad-AC").activeFocus);
+            for (const label of ["1", "+", "2"])
+                clickKey(page, label);
+            keyClick(Qt.Key_Return);
+            compare(display(page), "3");
+            page.active = false;
+            page.active = true;
+            tryVerify(() => page.activeFocus);
+            verify(!findChild(page, "keypad-AC").activeFocus);
+        }
+
         function test_scientificBlock() {
             const page = keypadWith(loadedModel(), true);
             const toggle = findChild(page, "keypad-scientificToggle");

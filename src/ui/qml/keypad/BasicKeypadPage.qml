@@ -23,9 +23,15 @@ FocusScope {
         "π": "Pi", "a/b": "Divide, a over b"
     })
 
+    // The page itself takes the keyboard, not a key reached with Tab earlier (the scope would
+    // hand it back to that key, and Enter would press it instead of "=").
     function requestFocus() {
-        if (keypad.active)
-            keypad.forceActiveFocus();
+        if (!keypad.active)
+            return;
+        keypad.forceActiveFocus();
+        const inner = keypad.Window.activeFocusItem;
+        if (inner && inner !== keypad)
+            inner.focus = false;
     }
 
     onActiveChanged: {
