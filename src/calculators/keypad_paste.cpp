@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <regex>
 
 namespace plotwright::calculators::KeypadPaste {
 
@@ -183,10 +182,31 @@ std::u32string withoutTrailingUnit(const std::u32string& text) {
     return text;
 }
 
+// \d{1,3}(,\d{3})+(\.\d*)?
+bool isGrouped(std::string_view run) {
+    const std::size_t point = std::min(run.find('.'), run.size());
+    const std::string_view whole = run.substr(0, point);
+    for (std::size_t k = point; k < run.size(); ++k) {
+        if (k > point && !isDigit(static_cast<unsigned char>(run[k]))) {
+            return false;
+        }
+    }
+    const std::size_t first = whole.find(',');
+    if (first == std::string_view::npos || first == 0 || first > 3) {
+        return false;
+    }
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const bool separator = k >= first && (k - first) % 4 == 0;
+        if (separator ? whole[k] != ',' : !isDigit(static_cast<unsigned char>(whole[k]))) {
+            return false;
+        }
+    }
+    return (whole.size() - first) % 4 == 0;
+}
+
 // Thousands separators: a run of digits and points holding a comma must be grouped in threes
 // ("1,234", "12,345,678.9"); the commas are then dropped. Any other comma refuses the paste.
 std::optional<std::string> withoutThousandsSeparators(const std::string& text) {
-    static const std::regex grouped(R"(\d{1,3}(?:,\d{3})+(?:\.\d*)?)");
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -204,7 +224,7 @@ std::optional<std::string> withoutThousandsSeparators(const std::string& text) {
         }
         const std::string run = text.substr(i, end - i);
         if (run.find(',') != std::string::npos) {
-            if (!std::regex_match(run, grouped)) {
+            if (!isGrouped(run)) {
                 return std::nullopt;
             }
             for (char c : run) {
@@ -244,10 +264,55 @@ bool isKeypadText(const std::string& text) {
     return true;
 }
 
-// The longest ending of an expression that is a complete number, as the sign change finds it.
-const std::regex& trailingNumber() {
-    static const std::regex number(R"((?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$)");
-    return number;
+// Whether `text` is exactly a number as the keys type it: \d+(\.\d*)? or \.\d+, then an
+// optional exponent [eE][+-]?\d+.
+bool isNumber(std::string_view text) {
+    const auto digit = [&](std::size_t k) {
+        return k < text.size() && isDigit(static_cast<unsigned char>(text[k]));
+    };
+    std::size_t i = 0;
+    const std::size_t whole = i;
+    while (digit(i)) {
+        ++i;
+    }
+    const bool hasWhole = i > whole;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const std::size_t fraction = i;
+        while (digit(i)) {
+            ++i;
+        }
+        if (!hasWhole && i == fraction) {
+            return false;
+        }
+    } else if (!hasWhole) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = i;
+        while (digit(i)) {
+            ++i;
+        }
+        if (i == exponent) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// Where the longest ending of an expression that is a complete number starts (as the sign
+// change finds it), or npos.
+std::size_t trailingNumber(std::string_view text) {
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        if (isNumber(text.substr(start))) {
+            return start;
+        }
+    }
+    return std::string_view::npos;
 }
 
 bool isOneOf(char c, std::string_view set) {
@@ -317,17 +382,15 @@ std::optional<std::string> clean(std::string_view text) {
 }
 
 std::string withOperand(std::string_view expression, std::string_view operand) {
-    static const std::regex signedNumber(
-        R"(-?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?)");
     const std::string text(expression);
     const std::string given(operand);
-    const bool single = std::regex_match(given, signedNumber);
+    const bool single = isNumber(!given.empty() && given[0] == '-' ? operand.substr(1) : operand);
     const std::string piece = single || text.empty() ? given : "(" + given + ")";
-    std::smatch match;
-    if (!std::regex_search(text, match, trailingNumber())) {
+    const std::size_t start = trailingNumber(text);
+    if (start == std::string_view::npos) {
         return text + piece;
     }
-    std::string before = match.prefix().str();
+    std::string before = text.substr(0, start);
     if (!before.empty() && before.back() == '-' &&
         (before.size() == 1 || isOneOf(before[before.size() - 2], "+-*/^("))) {
         before.pop_back();

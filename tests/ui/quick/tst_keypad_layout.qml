@@ -174,12 +174,21 @@ TestCase {
             vm.press("=");
         }
         const list = findChild(tape, "keypad-tapeList");
-        tryVerify(() => findChild(tape, "keypad-tapeLine-0") !== null);
-        tryVerify(() => {
+        const newestInView = () => {
             const line = findChild(tape, "keypad-tapeLine-0");
+            if (!line)
+                return false;
             const r = line.mapToItem(list, 0, 0);
             return line.Accessible.name === "11 = 11" && r.y >= 0 && r.y + line.height <= list.height + 1;
-        }, 2000, "the newest line in view");
+        };
+        tryVerify(newestInView, 2000, "the newest line in view");
+        const tapeHeight = tape.height;
+        shown.app.height = data.height - 60;
+        tryVerify(() => tape.height < tapeHeight, 2000, "a smaller window, a shorter tape");
+        tryVerify(newestInView, 2000, "the newest line in view after a resize");
+        shown.app.height = data.height;
+        tryVerify(() => tape.height === tapeHeight);
+        tryVerify(newestInView, 2000, "the newest line in view after a resize");
 
         // From the keyboard.
         let steps = 0;

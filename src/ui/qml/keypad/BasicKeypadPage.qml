@@ -203,7 +203,9 @@ FocusScope {
                 tape = spare >= tapeMin ? Math.min(spare, tapeMax) : 0;
             }
             const room = keysRoom - (tape > 0 ? tape + gap : 0);
-            const height = Math.max(keyFloor, Math.min(keyMaxHeight, Math.floor((room - (rows - 1) * gap - extraHeight) / rows)));
+            // Never taller than wide: a narrow page's keys stay round rather than tall pills.
+            const fit = Math.floor((room - (rows - 1) * gap - extraHeight) / rows);
+            const height = Math.max(keyFloor, Math.min(keyMaxHeight, Math.max(keyMinHeight, Math.floor(width)), fit));
             return { columns: columns, rows: rows, keyWidth: Math.floor(width), keyHeight: height,
                      tape: tape, extraWidth: extraWidth, extraHeight: extraHeight };
         }

@@ -86,14 +86,17 @@ Item {
                 toNewest.restart();
             }
         }
-        // Once the view has taken the new row in (which moves the current row down).
+        // Once the view has taken the new row in (which moves the current row down): the newest
+        // line is the Tab stop and in view.
         Timer {
             id: toNewest
             interval: 0
             onTriggered: {
                 list.forceLayout();
-                if (!lines.activeFocus && list.count > 0)
+                if (!lines.activeFocus && list.count > 0) {
                     list.currentIndex = 0;
+                    list.positionViewAtBeginning();
+                }
             }
         }
 
@@ -103,6 +106,10 @@ Item {
             height: lines.height
             rowHeight: tape.lineHeight
             verticalLayoutDirection: tape.newestOnTop ? ListView.TopToBottom : ListView.BottomToTop
+            // A resized window or a switched side keeps the newest line in view, unless the
+            // keyboard is reading older lines.
+            onHeightChanged: toNewest.restart()
+            onVerticalLayoutDirectionChanged: toNewest.restart()
             Accessible.name: "Results this session"
 
             delegate: T.AbstractButton {
