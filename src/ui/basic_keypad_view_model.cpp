@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calculators/keypad_expression.h"
+#include "calculators/keypad_paste.h"
 #include "calculators/keypad_text.h"
 #include "core/errors.h"
 #include "storage/recorded_calculation.h"
@@ -189,55 +190,45 @@ bool BasicKeypadViewModel::copyResult() const {
     return !expression_.empty() && copyToClipboard(QString::fromStdString(expression_));
 }
 
-std::optional<std::string> BasicKeypadViewModel::pastedTokens(const QString& text) {
-    static const QStringList names = {
-        QStringLiteral("pi"),  QStringLiteral("sqrt"), QStringLiteral("sin"), QStringLiteral("cos"),
-        QStringLiteral("tan"), QStringLiteral("log"),  QStringLiteral("ln"),  QStringLiteral("abs"),
-        QStringLiteral("e"),   QStringLiteral("E")};
-    QString mapped = text.trimmed();
-    mapped.replace(QStringLiteral("×"), QStringLiteral("*"))
-        .replace(QStringLiteral("÷"), QStringLiteral("/"))
-        .replace(QStringLiteral("−"), QStringLiteral("-"))
-        .replace(QStringLiteral("π"), QStringLiteral("pi"))
-        .replace(QStringLiteral("√("), QStringLiteral("sqrt("))
-        .replace(QStringLiteral("√"), QStringLiteral("sqrt("));
-    if (mapped.isEmpty()) {
-        return std::nullopt;
-    }
-    for (qsizetype i = 0; i < mapped.size();) {
-        const QChar c = mapped.at(i);
-        if (c.unicode() < 128 && QStringLiteral("0123456789.+-*/^%()").contains(c)) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < mapped.size() && mapped.at(end).unicode() < 128 && mapped.at(end).isLetter()) {
-            ++end;
-        }
-        // Only the names the keys type ("e" of a result's exponent included).
-        if (end == i || !names.contains(mapped.mid(i, end - i))) {
-            return std::nullopt;
-        }
-        i = end;
-    }
-    return mapped.toStdString();
+void BasicKeypadViewModel::refuse(std::string message) {
+    error_ = std::move(message);
+    emit keypadChanged();
 }
 
-bool BasicKeypadViewModel::paste(const QString& text) {
-    const auto tokens = pastedTokens(text);
-    if (!tokens) {
-        return false;
-    }
-    const bool continues = showingResult_ && continuesResult(tokens->substr(0, 1));
+bool BasicKeypadViewModel::insert(const std::string& text, bool asOperand) {
+    const bool continues = showingResult_ && !asOperand && continuesResult(text.substr(0, 1));
     const std::string base = showingResult_ && !continues ? std::string() : expression_;
-    if (characterCount(base) + characterCount(*tokens) > static_cast<std::size_t>(maxLength)) {
+    std::string next = asOperand ? calculators::KeypadPaste::withOperand(base, text) : base + text;
+    if (characterCount(next) > static_cast<std::size_t>(maxLength)) {
+        refuse("Too long: an expression holds at most 256 characters");
         return false;
     }
     error_.reset();
-    expression_ = base + *tokens;
+    expression_ = std::move(next);
     showingResult_ = false;
     emit keypadChanged();
     return true;
+}
+
+bool BasicKeypadViewModel::paste(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        refuse("Nothing to paste");
+        return false;
+    }
+    const auto cleaned = calculators::KeypadPaste::clean(text.toStdString());
+    if (!cleaned) {
+        refuse("Cannot paste: not a number or expression");
+        return false;
+    }
+    return insert(*cleaned, false);
+}
+
+bool BasicKeypadViewModel::recall(int row, bool expression) {
+    const KeypadTapeModel::Line* line = tape_.line(row);
+    if (line == nullptr) {
+        return false;
+    }
+    return insert(expression ? line->expression : line->result, true);
 }
 
 bool BasicKeypadViewModel::reuse(const QString& expression) {
@@ -270,6 +261,7 @@ void BasicKeypadViewModel::evaluate() {
     }
     const std::string result = calculators::KeypadText::format(value);
     const std::string shown = calculators::KeypadText::pretty(expression_);
+    tape_.prepend({expression_, result});
     previousLine_ = shown + " =";
     expression_ = result;
     showingResult_ = true;

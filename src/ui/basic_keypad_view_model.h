@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/keypad_tape_model.h"
 #include "ui/local_data_model.h"
 
 namespace plotwright::ui {
@@ -27,6 +28,7 @@ class BasicKeypadViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QString scientificToggleText READ scientificToggleText NOTIFY scientificChanged)
     Q_PROPERTY(bool historyUnavailable READ historyUnavailable NOTIFY storageChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY storageChanged)
+    Q_PROPERTY(plotwright::ui::KeypadTapeModel* tape READ tape CONSTANT)
 
 public:
     // Appended keys never take the expression past this many characters.
@@ -68,15 +70,20 @@ public:
     // Ctrl+C: puts the expression (the result after "=") on the clipboard in the keypad's own
     // text, so it pastes back; false when it is empty.
     Q_INVOKABLE bool copyResult() const;
-    // Ctrl+V: appends text made of the keypad's own characters (the display's signs × ÷ − π √
-    // too) as typing it would; anything else, or a text that would take the expression past
-    // maxLength, changes nothing and gives false.
+    // Ctrl+V: appends what was copied as typing it would, cleaned of what other programs put
+    // around a number (KeypadPaste::clean). A text that is still not the keypad's, or that would
+    // take the expression past maxLength, changes nothing but the error line, and gives false.
     Q_INVOKABLE bool paste(const QString& text);
     Q_INVOKABLE bool pasteFromClipboard();
     // A saved expression (in display form) put back on a cleared keypad.
     Q_INVOKABLE bool reuse(const QString& expression);
-    // The internal text of a pasted text, or none when it holds anything the keys cannot type.
-    static std::optional<std::string> pastedTokens(const QString& text);
+
+    // This session's results, newest first.
+    KeypadTapeModel* tape() { return &tape_; }
+    // A tape line put back into the expression as one operand: its result, or with
+    // `expression` its expression. False (and nothing changed) past maxLength or off the tape.
+    Q_INVOKABLE bool recall(int row, bool expression);
+    Q_INVOKABLE void clearTape() { tape_.clear(); }
 
     // The sign change of the last number of an expression, as "±" applies it.
     static std::string toggledSign(const std::string& expression);
@@ -94,6 +101,9 @@ protected:
 
 private:
     void evaluate();
+    // Puts `text` where typing would: after a shown result only an operator continues from it.
+    bool insert(const std::string& text, bool asOperand);
+    void refuse(std::string message);
 
     bool active_ = false;
     std::string expression_;
@@ -101,6 +111,7 @@ private:
     std::optional<std::string> error_;
     bool showingResult_ = false;
     bool scientific_ = false;
+    KeypadTapeModel tape_;
 };
 
 }  // namespace plotwright::ui

@@ -535,6 +535,113 @@ private slots:
         store.executor.runAll();
     }
 
+    // Every successful "=" adds a line, newest first, with or without storage; failures add none.
+    void tapeKeepsThisSessionsResults() {
+        BasicKeypadViewModel keypad;
+        auto* tape = keypad.tape();
+        pressAll(keypad, QStringLiteral("1 2 × 4 = AC 1 ÷ 0 = AC 0 . 1 + 0 . 2 = × 1 0 ="));
+        QCOMPARE(tape->rowCount(), 3);
+        const auto lineAt = [tape](int row, int role) {
+            return tape->data(tape->index(row), role).toString();
+        };
+        QCOMPARE(lineAt(0, plotwright::ui::KeypadTapeModel::AccessibleNameRole),
+                 QStringLiteral("0.3×10 = 3"));
+        QCOMPARE(lineAt(1, plotwright::ui::KeypadTapeModel::ExpressionRole),
+                 QStringLiteral("0.1+0.2"));
+        QCOMPARE(lineAt(1, plotwright::ui::KeypadTapeModel::ResultRole), QStringLiteral("0.3"));
+        QCOMPARE(lineAt(2, plotwright::ui::KeypadTapeModel::AccessibleNameRole),
+                 QStringLiteral("12×4 = 48"));
+        keypad.press(QStringLiteral("="));  // a shown result is not evaluated again
+        QCOMPARE(tape->rowCount(), 3);
+
+        QSignalSpy resets(tape, &QAbstractItemModel::modelReset);
+        keypad.clearTape();
+        QCOMPARE(tape->rowCount(), 0);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(keypad.displayText(), QStringLiteral("3"));  // the expression stays
+    }
+
+    void tapeDropsItsOldestLinesPastTheLimit() {
+        BasicKeypadViewModel keypad;
+        for (int i = 0; i < plotwright::ui::KeypadTapeModel::maxLines + 2; ++i) {
+            keypad.press(QStringLiteral("AC"));
+            pressAll(keypad, QString::number(i).split(QString()).join(QLatin1Char(' ')) + " + 0 =");
+        }
+        const auto* tape = keypad.tape();
+        QCOMPARE(tape->rowCount(), plotwright::ui::KeypadTapeModel::maxLines);
+        QCOMPARE(tape->line(0)->result, std::to_string(plotwright::ui::KeypadTapeModel::maxLines + 1));
+        QCOMPARE(tape->line(tape->rowCount() - 1)->result, std::string("2"));
+        QVERIFY(tape->line(tape->rowCount()) == nullptr);
+    }
+
+    // A line's result (or expression) goes in as one operand, as the tape's click and Enter do.
+    void recall_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("expression");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("showingResult");
+
+        // The tape holds "12×4 = 48" (row 1) and "5−8 = −3" (row 0) before these keys.
+        QTest::newRow("after a result, the result") << "" << false << "-3" << false;
+        QTest::newRow("after a result, the expression") << "" << true << "5-8" << false;
+        QTest::newRow("after an operator") << "AC 2 ×" << false << "2*-3" << false;
+        QTest::newRow("bracketed after an operator") << "AC 2 ×" << true << "2*(5-8)" << false;
+        QTest::newRow("replaces the number typed") << "AC 1 + 7 7" << false << "1+-3" << false;
+        QTest::newRow("after a bracket") << "AC ( 2 + 1 )" << false << "(2+1)-3" << false;
+    }
+
+    void recall() {
+        QFETCH(QString, keys);
+        QFETCH(bool, expression);
+        BasicKeypadViewModel keypad;
+        pressAll(keypad, QStringLiteral("1 2 × 4 = AC 5 − 8 ="));
+        pressAll(keypad, keys);
+        QVERIFY(keypad.recall(0, expression));
+        QTEST(keypad.expression(), "after");
+        QTEST(keypad.showingResult(), "showingResult");
+        keypad.press(QStringLiteral("="));
+        QVERIFY(!keypad.hasError());
+    }
+
+    void recallRefusesPastTheLimitAndOffTheTape() {
+        BasicKeypadViewModel keypad;
+        pressAll(keypad, QStringLiteral("1 ÷ 3 ="));
+        QVERIFY(!keypad.recall(1, false));
+        QVERIFY(!keypad.recall(-1, true));
+        keypad.press(QStringLiteral("AC"));
+        const QString full = QString(BasicKeypadViewModel::maxLength - 2, QLatin1Char('1')) + "+";
+        QVERIFY(keypad.paste(full));
+        QVERIFY(!keypad.recall(0, false));
+        QCOMPARE(keypad.expression(), full);
+        QCOMPARE(keypad.error(),
+                 QStringLiteral("Too long: an expression holds at most 256 characters"));
+        keypad.press(QStringLiteral("⌫"));
+        QVERIFY(!keypad.hasError());
+    }
+
+    // What a refused paste says, and that it leaves the expression alone.
+    void pasteRefusals_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << " \n" << "Nothing to paste";
+        QTest::newRow("feet and inches") << "12'6\"" << "Cannot paste: not a number or expression";
+        QTest::newRow("decimal comma") << "1,5" << "Cannot paste: not a number or expression";
+        QTest::newRow("too long") << QString(256, QLatin1Char('9'))
+                                  << "Too long: an expression holds at most 256 characters";
+    }
+
+    void pasteRefusals() {
+        QFETCH(QString, pasted);
+        BasicKeypadViewModel keypad;
+        keypad.press(QStringLiteral("7"));
+        QVERIFY(!keypad.paste(pasted));
+        QCOMPARE(keypad.expression(), QStringLiteral("7"));
+        QTEST(keypad.error(), "error");
+        QVERIFY(keypad.paste(QStringLiteral("$1,250.00")));
+        QCOMPARE(keypad.expression(), QStringLiteral("71250.00"));
+        QVERIFY(!keypad.hasError());
+    }
+
     void notRecordedUntilReady() {
         plotwright::ui::testing::ControllerHarness store;
         BasicKeypadViewModel keypad;

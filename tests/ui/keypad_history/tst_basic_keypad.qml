@@ -168,8 +168,9 @@ Item {
                     [Qt.Key_B, Qt.Key_5, Qt.Key_1, Qt.Key_A, Qt.Key_Tab]);
         }
 
-        // Ctrl+C copies the result in the keypad's own text and Ctrl+V takes it back; pasted text
-        // is taken only when every character is one the keys type, and never past 256.
+        // Ctrl+C copies the result in the keypad's own text and Ctrl+V takes it back; what other
+        // programs put around a number is cleaned off, and a paste that is still not an
+        // expression (or too long) changes nothing but says why under the display.
         function test_copyAndPaste() {
             const page = keypadWith(loadedModel(), true);
             tryVerify(() => page.activeFocus);
@@ -183,25 +184,35 @@ Item {
             compare(page.viewModel.expression, result);
             compare(root.passedOn.filter(key => key !== Qt.Key_Control), []);
 
+            const error = findChild(page, "keypad-error");
+            const refused = "Cannot paste: not a number or expression";
             const cases = [
-                // [already typed, pasted, expression after]
-                ["", " 2×π÷√(4)−√9\n", "2*pi/sqrt(4)-sqrt(9"],  // spaces around are trimmed
-                ["2", "e", "2e"],
-                ["7", "+sin(30)", "7+sin(30)"],
-                ["7", "1 + 1", "7"],
-                ["7", "2=", "7"],
-                ["7", "exp(1)", "7"],
-                ["7", "12 ft", "7"],
-                ["7", "", "7"],
-                ["", "1".repeat(256), "1".repeat(256)],
-                ["1", "1".repeat(256), "1"],
+                // [already typed, pasted, expression after, error shown]
+                ["", " 2×π÷√(4)−√9\n", "2*pi/sqrt(4)-sqrt(9", ""],  // spaces around are trimmed
+                ["2", "e", "2e", ""],
+                ["7", "+sin(30)", "7+sin(30)", ""],
+                ["7", "+1 + 1", "7+1+1", ""],
+                ["", "$1,234.50", "1234.50", ""],
+                ["", "€ 3", "3", ""],
+                ["2*", "12.5 ft", "2*12.5", ""],
+                ["", "3 yd³", "3", ""],
+                ["", "40%", "40%", ""],
+                ["7", "2=", "7", refused],
+                ["7", "exp(1)", "7", refused],
+                ["7", "1,5", "7", refused],
+                ["7", "12 ft 6 in", "7", refused],
+                ["7", "  ", "7", "Nothing to paste"],
+                ["", "1".repeat(256), "1".repeat(256), ""],
+                ["1", "1".repeat(256), "1", "Too long: an expression holds at most 256 characters"],
             ];
-            for (const [typed, pasted, after] of cases) {
+            for (const [typed, pasted, after, message] of cases) {
                 keyClick(Qt.Key_Escape);
                 typeText(typed);
                 clipboardSource.put(pasted);
                 keyClick(Qt.Key_V, Qt.ControlModifier);
                 compare(page.viewModel.expression, after, pasted);
+                compare(error.visible, message.length > 0, pasted);
+                compare(error.text, message, pasted);
             }
 
             // After a result an operator continues from it; anything else starts anew.
@@ -256,6 +267,25 @@ Item {
             compare(key.text, "7");
             compare(findChild(page, "keypad-8").width, key.width);
             compare(findChild(page, "keypad-=").width, key.width);
+        }
+
+        // A key reached with Tab keeps the keyboard only until the keypad is used with the
+        // mouse: Enter then means "=", not that key.
+        function test_enterAfterTabAndClicks() {
+            const page = keypadWith(loadedModel(), true);
+            tryVerify(() => page.activeFocus);
+            let steps = 0;
+            while (!findChild(page, "keypad-AC").activeFocus && steps++ < 10)
+                keyClick(Qt.Key_Tab);
+            verify(findChild(page, "keypad-AC").activeFocus);
+            for (const label of ["1", "+", "2"])
+                clickKey(page, label);
+            keyClick(Qt.Key_Return);
+            compare(display(page), "3");
+            page.active = false;
+            page.active = true;
+            tryVerify(() => page.activeFocus);
+            verify(!findChild(page, "keypad-AC").activeFocus);
         }
 
         function test_scientificBlock() {

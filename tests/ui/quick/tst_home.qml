@@ -450,6 +450,7 @@ TestCase {
         tryVerify(() => keypad.activeFocus, 2000);
         const seven = findChild(keypad, "keypad-7");
         const before = seven.mapToItem(null, 0, 0);
+        const cardHeight = findChild(keypad, "keypadCard").height;
         for (let i = 0; i < 60; ++i)
             keyClick("9");
         keyClick("+");
@@ -461,7 +462,7 @@ TestCase {
         compare(after.x, before.x);
         compare(after.y, before.y);
         compare(findChild(keypad, "keypad-display").lineCount, 1);
-        compare(findChild(keypad, "keypadCard").height, 128);
+        compare(findChild(keypad, "keypadCard").height, cardHeight);
     }
 
     function test_historyChangesWaitForStorage() {

@@ -34,6 +34,7 @@ ModalDialog {
         ["Esc, Delete", "All clear"],
         ["Backspace", "Delete the last character"],
         ["Ctrl+C, Ctrl+V", "Copy the result, paste into the keypad"],
+        ["Enter, Shift+Enter", "On a line of this session: use its result, its expression"],
         ["Saved calculations"],
         ["Esc, Alt+Left", "Close saved calculations"],
         ["Ctrl+F", "Search saved calculations"],
