@@ -16,9 +16,13 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "host/premapped_frame.h"
 #include "host/window_placement.h"
+#include "storage/app_paths.h"
+#include "storage/file_system.h"
+#include "storage/session_record.h"
 
 namespace plotwright::host {
 
@@ -33,7 +37,23 @@ QIcon programIcon() {
     return icon;
 }
 
-QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
+std::optional<SavedWindow> savedWindow() {
+    try {
+        const auto record =
+            storage::SessionFile(storage::appDataFolder(), storage::platformFileSystem()).load();
+        if (!record || !record->window) {
+            return std::nullopt;
+        }
+        const storage::WindowSession& window = *record->window;
+        return SavedWindow{QRect(window.x, window.y, window.width, window.height), window.maximized};
+    } catch (const std::exception&) {
+        // No data folder: the window opens where it always does.
+        return std::nullopt;
+    }
+}
+
+QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
+                               const std::optional<SavedWindow>& saved) {
     engine.addImportPath(importPath);
     QQmlComponent component(&engine);
     component.setData("import Plotwright\nPlotwrightApp {}\n", QUrl());
@@ -49,9 +69,20 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
     root->setParent(&engine);
     window->setTitle(QString::fromLatin1(windowTitle));
     const QRect requested(windowX, windowY, windowWidth, windowHeight);
-    const WindowPlacement placement =
-        placeWindow(requested, window->screen() != nullptr ? window->screen()->availableGeometry()
-                                                           : QRect());
+    WindowPlacement placement;
+    if (saved) {
+        // The screen the window was on, or the primary one when it is gone.
+        QScreen* screen = QGuiApplication::screenAt(saved->geometry.center());
+        if (screen == nullptr) {
+            screen = window->screen();
+        }
+        placement = restoredPlacement(*saved, screen != nullptr ? screen->availableGeometry() : QRect(),
+                                      window->minimumSize());
+    } else {
+        placement = placeWindow(requested, window->screen() != nullptr
+                                               ? window->screen()->availableGeometry()
+                                               : QRect());
+    }
     window->setGeometry(placement.geometry);
     if (placement.maximized) {
         window->setWindowStates(Qt::WindowMaximized);

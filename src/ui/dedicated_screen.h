@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "calculators/catalog.h"
 
@@ -8,5 +9,7 @@ namespace plotwright::ui {
 
 // The title of the catalog entry that opens this dedicated screen.
 QString dedicatedScreenTitle(calculators::DedicatedScreen screen);
+// The key of that catalog entry.
+std::string dedicatedScreenKey(calculators::DedicatedScreen screen);
 
 }  // namespace plotwright::ui

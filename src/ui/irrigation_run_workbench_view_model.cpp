@@ -2,12 +2,15 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "calculators/irrigation.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
 #include "ui/clipboard.h"
+#include "ui/dedicated_screen.h"
 
 namespace plotwright::ui {
 
@@ -685,6 +688,91 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
 
 void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
     copyToClipboard(text);
+}
+
+namespace {
+
+// Joint kinds by a key that does not change with their display text.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> jointKindKeys{{
+    {"coupling", "Coupling"},
+    {"elbow-45", "45° elbow"},
+    {"elbow-90", "90° elbow"},
+    {"tee", "Tee"},
+    {"reducer", "Reducer"},
+    {"other", "Other"},
+}};
+
+// The part texts by key, as setPartText names them.
+constexpr std::array<std::pair<std::string_view, std::string PartDraft::*>, 6> partTextKeys{{
+    {"diameter", &PartDraft::diameterText},
+    {"length", &PartDraft::lengthText},
+    {"c", &PartDraft::cText},
+    {"k", &PartDraft::kText},
+    {"elevation", &PartDraft::elevationText},
+    {"outlet", &PartDraft::outletText},
+}};
+
+std::string sessionPage() {
+    return dedicatedScreenKey(calculators::DedicatedScreen::irrigationRun);
+}
+
+}  // namespace
+
+void IrrigationRunWorkbenchViewModel::writeSession(storage::SessionRecord& record) const {
+    storage::PageSession page;
+    page.fields = {{"pressure", pressureText_.toStdString()}, {"flow", flowText_.toStdString()}};
+    for (const PartDraft& draft : drafts_.drafts()) {
+        storage::KeyedTexts row{{"type", calculators::irrigationPartTypeName(draft.type)}};
+        for (const auto& [key, text] : jointKindKeys) {
+            if (text == draft.jointKind) {
+                row.emplace_back("jointKind", key);
+            }
+        }
+        for (const auto& [key, member] : partTextKeys) {
+            row.emplace_back(key, draft.*member);
+        }
+        page.rows.push_back(std::move(row));
+    }
+    record.setPage(sessionPage(), std::move(page));
+}
+
+void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& record) {
+    const auto* page = record.page(sessionPage());
+    if (page == nullptr) {
+        return;
+    }
+    if (const auto pressure = page->field("pressure")) {
+        setPressureText(QString::fromStdString(*pressure));
+    }
+    if (const auto flow = page->field("flow")) {
+        setFlowText(QString::fromStdString(*flow));
+    }
+    std::vector<PartDraft> drafts;
+    for (const auto& row : page->rows) {
+        storage::PageSession part{row, {}};
+        PartDraft draft;
+        if (const auto type = part.field("type")) {
+            draft.type = calculators::irrigationPartTypeFromName(*type).value_or(draft.type);
+        }
+        if (const auto kind = part.field("jointKind")) {
+            for (const auto& [key, text] : jointKindKeys) {
+                if (key == *kind) {
+                    draft.jointKind = text;
+                }
+            }
+        }
+        for (const auto& [key, member] : partTextKeys) {
+            if (const auto text = part.field(key)) {
+                draft.*member = *text;
+            }
+        }
+        drafts.push_back(std::move(draft));
+    }
+    if (!drafts.empty()) {
+        drafts_.replaceAll(std::move(drafts));
+        emit draftCountChanged();
+    }
+    clearResult();
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {

@@ -16,6 +16,7 @@
 namespace plotwright::ui {
 
 class QtExecutor;
+class SessionRecorder;
 
 // The application's one LocalDataController, made visible to QML: its state as properties and its
 // operations as invokables. After every announcement of the controller it compares the document
@@ -43,6 +44,8 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY statusChanged)
     // The notice that the full history was kept in a copy is showing (not dismissed).
     Q_PROPERTY(bool historyKept READ historyKept NOTIFY statusChanged)
+    // Where the user left off, kept beside the document.
+    Q_PROPERTY(plotwright::ui::SessionRecorder* session READ session CONSTANT)
 
 public:
     // The program's controller: the application's data folder, a worker thread for the store;
@@ -96,6 +99,7 @@ public:
 
     storage::LocalDataController& controller() { return *controller_; }
     const storage::LocalDataController& controller() const { return *controller_; }
+    SessionRecorder* session() const { return session_.get(); }
 
 signals:
     void historyChanged();
@@ -114,6 +118,7 @@ private:
 
     std::unique_ptr<QtExecutor> ownExecutor_;
     std::unique_ptr<storage::LocalDataController> controller_;
+    std::unique_ptr<SessionRecorder> session_;
     storage::LocalData seen_;
     bool seenReady_ = false;
     std::optional<std::string> seenStatus_;
