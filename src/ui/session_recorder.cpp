@@ -76,14 +76,11 @@ void SessionRecorder::setWindow(QQuickWindow* window) {
 }
 
 void SessionRecorder::followGeometry() {
-    if (!window_ || !window_->isVisible()) {
-        return;
+    // Taken when the record is gathered, once the window system has settled: a maximise may
+    // report the new size before the new state.
+    if (window_ && window_->isVisible()) {
+        touched();
     }
-    // Only the normal geometry is kept: a maximised window comes back maximised over it.
-    if (window_->windowStates() == Qt::WindowNoState) {
-        normalGeometry_ = window_->geometry();
-    }
-    touched();
 }
 
 void SessionRecorder::attach(QObject* object, SessionParticipant* participant) {
@@ -110,11 +107,21 @@ storage::SessionRecord SessionRecorder::gather() const {
             p.participant->writeSession(record);
         }
     }
-    if (window_ && normalGeometry_) {
-        const QRect& normal = *normalGeometry_;
-        record.window = storage::WindowSession{normal.x(), normal.y(), normal.width(),
-                                               normal.height(),
-                                               window_->windowStates().testFlag(Qt::WindowMaximized)};
+    if (window_ && window_->isVisible()) {
+        const Qt::WindowStates states = window_->windowStates();
+        // Only the normal geometry is kept: a maximised window comes back maximised over it.
+        if (states == Qt::WindowNoState) {
+            normalGeometry_ = window_->geometry();
+        }
+        const bool maximized = states.testFlag(Qt::WindowMaximized);
+        if (normalGeometry_) {
+            const QRect& normal = *normalGeometry_;
+            record.window = storage::WindowSession{normal.x(), normal.y(), normal.width(),
+                                                   normal.height(), maximized};
+        } else if (record.window) {
+            // Restored maximised and never shown otherwise: the normal geometry as it was.
+            record.window->maximized = maximized;
+        }
     }
     return record;
 }

@@ -90,7 +90,7 @@ private:
     QString section_;
     QPointer<QQuickWindow> window_;
     std::vector<QMetaObject::Connection> windowConnections_;
-    std::optional<QRect> normalGeometry_;
+    mutable std::optional<QRect> normalGeometry_;
     std::vector<Participant> participants_;
     // What was restored, plus what screens that went away left in it.
     storage::SessionRecord record_;
