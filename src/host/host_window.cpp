@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -83,7 +84,14 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
                                                ? window->screen()->availableGeometry()
                                                : QRect());
     }
+    const QSize declared = window->size();
     window->setGeometry(placement.geometry);
+    if (window->size() != declared) {
+        // A window that was never shown gets no resize event from the window system, and its
+        // content would keep the declared size in the first frame, drawn before mapping.
+        QResizeEvent resized(window->size(), declared);
+        QCoreApplication::sendEvent(window, &resized);
+    }
     if (placement.maximized) {
         window->setWindowStates(Qt::WindowMaximized);
     }
