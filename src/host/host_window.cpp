@@ -71,14 +71,17 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
     window->setTitle(QString::fromLatin1(windowTitle));
     const QRect requested(windowX, windowY, windowWidth, windowHeight);
     WindowPlacement placement;
+    QRect normal;  // where a window restored maximised goes when the user restores it down
     if (saved) {
         // The screen the window was on, or the primary one when it is gone.
         QScreen* screen = QGuiApplication::screenAt(saved->geometry.center());
         if (screen == nullptr) {
             screen = window->screen();
         }
-        placement = restoredPlacement(*saved, screen != nullptr ? screen->availableGeometry() : QRect(),
-                                      window->minimumSize());
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+        placement = restoredPlacement(*saved, available, window->minimumSize());
+        normal = restoredPlacement({saved->geometry, false}, available, window->minimumSize())
+                     .geometry;
     } else {
         placement = placeWindow(requested, window->screen() != nullptr
                                                ? window->screen()->availableGeometry()
@@ -94,6 +97,19 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
     }
     if (placement.maximized) {
         window->setWindowStates(Qt::WindowMaximized);
+    }
+    if (placement.maximized && !normal.isEmpty() && normal != placement.geometry) {
+        // The window is created at the maximised size (so its first frame is drawn at that
+        // size), which is also what a window manager would restore it down to; the first
+        // restore goes back to the size the user had instead.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QWindow::windowStateChanged, window,
+                                 [window, normal, once](Qt::WindowState state) {
+                                     if (state == Qt::WindowNoState) {
+                                         QObject::disconnect(*once);
+                                         window->setGeometry(normal);
+                                     }
+                                 });
     }
     return window;
 }
