@@ -27,7 +27,7 @@ QVariantList Catalog::sections() {
             {QStringLiteral("shortTitle"), QString::fromStdString(section.shortTitle)},
             {QStringLiteral("icon"), iconName(section.icon)},
             {QStringLiteral("description"), QString::fromStdString(section.description)},
-            {QStringLiteral("isBasic"), section.shortTitle == "Basic"},
+            {QStringLiteral("isBasic"), section.key == "basic"},
         });
     }
     return list;

@@ -2,29 +2,19 @@
 
 namespace plotwright::ui {
 
-namespace {
-
-const calculators::CalculatorDefinition* dedicatedEntry(calculators::DedicatedScreen screen) {
-    for (const auto& section : calculators::sections()) {
-        for (const auto& entry : section.calculators) {
-            if (entry.screen == screen) {
-                return &entry;
-            }
-        }
+std::string dedicatedScreenKey(calculators::DedicatedScreen screen) {
+    switch (screen) {
+        case calculators::DedicatedScreen::irrigationRun:
+            return "irrigation.run";
+        case calculators::DedicatedScreen::materialEstimate:
+            return "landscape.material-estimate";
     }
-    return nullptr;
+    return {};
 }
-
-}  // namespace
 
 QString dedicatedScreenTitle(calculators::DedicatedScreen screen) {
-    const auto* entry = dedicatedEntry(screen);
-    return entry != nullptr ? QString::fromStdString(entry->title) : QString();
-}
-
-std::string dedicatedScreenKey(calculators::DedicatedScreen screen) {
-    const auto* entry = dedicatedEntry(screen);
-    return entry != nullptr ? entry->key : std::string();
+    const auto entry = calculators::findCalculatorByKey(dedicatedScreenKey(screen));
+    return entry ? QString::fromStdString(entry->calculator->title) : QString();
 }
 
 }  // namespace plotwright::ui

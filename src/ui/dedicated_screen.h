@@ -7,9 +7,10 @@
 
 namespace plotwright::ui {
 
+// The catalog key of the entry that opens this dedicated screen.
+std::string dedicatedScreenKey(calculators::DedicatedScreen screen);
+
 // The title of the catalog entry that opens this dedicated screen.
 QString dedicatedScreenTitle(calculators::DedicatedScreen screen);
-// The key of that catalog entry.
-std::string dedicatedScreenKey(calculators::DedicatedScreen screen);
 
 }  // namespace plotwright::ui

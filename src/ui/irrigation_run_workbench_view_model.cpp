@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calculators/irrigation.h"
+#include "calculators/number_entry.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
@@ -39,18 +40,20 @@ bool readsK(IrrigationPartType type) {
 }
 
 // The error names the field as "part-{row}-{key}", so the screen can take the focus there.
-double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field) {
-    const auto number = core::readNumber(trimmed(text));
+double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field,
+                      Unit unit) {
+    const std::string where = "Part " + std::to_string(n) + " " + field;
+    const std::string name = "part-" + std::to_string(n - 1) + "-" + key;
+    const auto number = calculators::readNumberEntry(text, {where, unit, name});
     if (!number) {
-        throw core::ArgumentError(
-            "Enter a valid number for Part " + std::to_string(n) + " " + field + ".",
-            "part-" + std::to_string(n - 1) + "-" + key);
+        throw core::ArgumentError("Enter a valid number for " + where + ".", name);
     }
     return *number;
 }
 
-double readStart(const QString& text, const char* key, const char* message) {
-    const auto number = core::readNumber(text.trimmed().toStdString());
+double readStart(const QString& text, const char* key, const char* label, Unit unit,
+                 const char* message) {
+    const auto number = calculators::readNumberEntry(text.toStdString(), {label, unit, key});
     if (!number) {
         throw core::ArgumentError(message, key);
     }
@@ -121,12 +124,6 @@ QString fixed3(double value) {
 
 }  // namespace
 
-const std::vector<std::string>& irrigationJointKinds() {
-    static const std::vector<std::string> kinds = {"Coupling", "45° elbow", "90° elbow",
-                                                   "Tee",      "Reducer",   "Other"};
-    return kinds;
-}
-
 std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& drafts) {
     std::vector<IrrigationPart> parts;
     parts.reserve(drafts.size());
@@ -137,27 +134,31 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
             diameter = Quantity(
-                readPartNumber(draft.diameterText, n, "diameter", "inside diameter"), Unit::inch);
+                readPartNumber(draft.diameterText, n, "diameter", "inside diameter", Unit::inch),
+                Unit::inch);
         }
         std::optional<Quantity> length;
         double c = 150;
         if (hasLengthAndC(type)) {
-            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length"), Unit::foot);
-            c = readPartNumber(draft.cText, n, "c", "C");
+            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length", Unit::foot),
+                              Unit::foot);
+            c = readPartNumber(draft.cText, n, "c", "C", Unit::one);
         }
         std::optional<double> k;
         if (readsK(type) || (type == IrrigationPartType::riser && !trimmed(draft.kText).empty())) {
-            k = readPartNumber(draft.kText, n, "k", "K factor");
+            k = readPartNumber(draft.kText, n, "k", "K factor", Unit::one);
         }
         std::optional<Quantity> elevation;
         if (hasLengthAndC(type)) {
-            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation", "elevation"),
-                                 Unit::foot);
+            elevation = Quantity(
+                readPartNumber(draft.elevationText, n, "elevation", "elevation", Unit::foot),
+                Unit::foot);
         }
-        const Quantity outlet(readPartNumber(draft.outletText, n, "outlet", "flow draw"),
-                              Unit::gallonPerMinute);
+        const Quantity outlet(
+            readPartNumber(draft.outletText, n, "outlet", "flow draw", Unit::gallonPerMinute),
+            Unit::gallonPerMinute);
         const std::string label = type == IrrigationPartType::joint
-                                      ? draft.jointKind
+                                      ? calculators::irrigationJointKindLabel(draft.jointKind)
                                       : calculators::irrigationPartTypeName(type);
         parts.push_back({type, label, diameter, length, c, k, elevation, outlet});
     }
@@ -263,11 +264,8 @@ QVariant IrrigationPartDraftListModel::data(const QModelIndex& index, int role) 
         case Qt::DisplayRole:
         case TypeNameRole:
             return qText(calculators::irrigationPartTypeName(d.type));
-        case JointKindIndexRole: {
-            const auto& kinds = irrigationJointKinds();
-            const auto found = std::find(kinds.begin(), kinds.end(), d.jointKind);
-            return found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
-        }
+        case JointKindIndexRole:
+            return static_cast<int>(d.jointKind);
         case IsJointRole:
             return d.type == IrrigationPartType::joint;
         case FieldsRole:
@@ -412,8 +410,8 @@ QStringList IrrigationRunWorkbenchViewModel::typeNames() {
 
 QStringList IrrigationRunWorkbenchViewModel::jointKinds() {
     QStringList kinds;
-    for (const auto& kind : irrigationJointKinds()) {
-        kinds.append(qText(kind));
+    for (const auto kind : calculators::irrigationJointKindList) {
+        kinds.append(qText(calculators::irrigationJointKindLabel(kind)));
     }
     return kinds;
 }
@@ -496,8 +494,9 @@ void IrrigationRunWorkbenchViewModel::chooseType(int row, int typeIndex) {
 }
 
 void IrrigationRunWorkbenchViewModel::chooseJointKind(int row, int kindIndex) {
-    const auto& kinds = irrigationJointKinds();
-    if (!drafts_.validRow(row) || kindIndex < 0 || kindIndex >= static_cast<int>(kinds.size())) {
+    const auto& kinds = calculators::irrigationJointKindList;
+    if (!drafts_.validRow(row) || kindIndex < 0 ||
+        kindIndex >= static_cast<int>(std::size(kinds))) {
         return;
     }
     drafts_.change(row, {IrrigationPartDraftListModel::JointKindIndexRole}, [&](PartDraft& draft) {
@@ -567,10 +566,12 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         try {
             const auto parts = irrigationRunParts(drafts);
             const Quantity pressure(
-                readStart(pressureText_, "pressure", "Enter a valid number for A starting PSI."),
+                readStart(pressureText_, "pressure", "A • Initial pressure", Unit::psi,
+                          "Enter a valid number for A starting PSI."),
                 Unit::psi);
             const Quantity flow(
-                readStart(flowText_, "flow", "Enter a valid number for B starting GPM."),
+                readStart(flowText_, "flow", "B • Initial flow", Unit::gallonPerMinute,
+                          "Enter a valid number for B starting GPM."),
                 Unit::gallonPerMinute);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
         } catch (const core::ArgumentError& error) {
@@ -692,16 +693,6 @@ void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
 
 namespace {
 
-// Joint kinds by a key that does not change with their display text.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> jointKindKeys{{
-    {"coupling", "Coupling"},
-    {"elbow-45", "45° elbow"},
-    {"elbow-90", "90° elbow"},
-    {"tee", "Tee"},
-    {"reducer", "Reducer"},
-    {"other", "Other"},
-}};
-
 // The part texts by key, as setPartText names them.
 constexpr std::array<std::pair<std::string_view, std::string PartDraft::*>, 6> partTextKeys{{
     {"diameter", &PartDraft::diameterText},
@@ -722,12 +713,8 @@ void IrrigationRunWorkbenchViewModel::writeSession(storage::SessionRecord& recor
     storage::PageSession page;
     page.fields = {{"pressure", pressureText_.toStdString()}, {"flow", flowText_.toStdString()}};
     for (const PartDraft& draft : drafts_.drafts()) {
-        storage::KeyedTexts row{{"type", calculators::irrigationPartTypeName(draft.type)}};
-        for (const auto& [key, text] : jointKindKeys) {
-            if (text == draft.jointKind) {
-                row.emplace_back("jointKind", key);
-            }
-        }
+        storage::KeyedTexts row{{"type", calculators::irrigationPartTypeKey(draft.type)},
+                                {"jointKind", calculators::irrigationJointKindKey(draft.jointKind)}};
         for (const auto& [key, member] : partTextKeys) {
             row.emplace_back(key, draft.*member);
         }
@@ -752,14 +739,10 @@ void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& 
         storage::PageSession part{row, {}};
         PartDraft draft;
         if (const auto type = part.field("type")) {
-            draft.type = calculators::irrigationPartTypeFromName(*type).value_or(draft.type);
+            draft.type = calculators::irrigationPartTypeFromKey(*type).value_or(draft.type);
         }
         if (const auto kind = part.field("jointKind")) {
-            for (const auto& [key, text] : jointKindKeys) {
-                if (key == *kind) {
-                    draft.jointKind = text;
-                }
-            }
+            draft.jointKind = calculators::irrigationJointKindFromKey(*kind).value_or(draft.jointKind);
         }
         for (const auto& [key, member] : partTextKeys) {
             if (const auto text = part.field(key)) {
