@@ -9,7 +9,7 @@ bin=$1
 rounds=${2:-5}
 if [ -z "${DISPLAY:-}" ] || [ -z "${SESSION_KILL_INNER:-}" ]; then
     # An X server of our own with a window manager, as on a desktop.
-    exec env SESSION_KILL_INNER=1 xvfb-run -a -s "-screen 0 1400x900x24" bash "$0" "$@"
+    exec env SESSION_KILL_INNER=1 xvfb-run -a -n 180 -s "-screen 0 1400x900x24" bash "$0" "$@"
 fi
 work=$(mktemp -d)
 pids=()

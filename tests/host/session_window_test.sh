@@ -14,8 +14,10 @@ mkdir -p "$HOME" "$folder"
 status=0
 # session.json text, then the geometry expected when the window is mapped.
 check() {
+    # A run saves its own record (and keeps the one before as the backup): start from this one.
+    rm -f "$folder"/session*
     printf '%s' "$1" >"$folder/session.json"
-    out=$(xvfb-run -a -s "-screen 0 1400x1000x24 -br" "$bin/plotwright-first-map-capture" "$bin/plotwright")
+    out=$(xvfb-run -a -n 160 -s "-screen 0 1400x1000x24 -br" "$bin/plotwright-first-map-capture" "$bin/plotwright" 2>&1) || true
     same=$(awk '/^same-as-frame/ {print $2}' <<<"$out")
     if ! grep -qx "mapped $2" <<<"$out"; then
         echo "FAIL: $1 → $(grep '^mapped' <<<"$out"), expected $2"
