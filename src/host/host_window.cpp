@@ -46,7 +46,8 @@ std::optional<SavedWindow> savedWindow() {
             return std::nullopt;
         }
         const storage::WindowSession& window = *record->window;
-        return SavedWindow{QRect(window.x, window.y, window.width, window.height), window.maximized};
+        return SavedWindow{QRect(window.x, window.y, window.width, window.height),
+                           window.maximized};
     } catch (const std::exception&) {
         // No data folder: the window opens where it always does.
         return std::nullopt;
@@ -80,8 +81,8 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
         }
         const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
         placement = restoredPlacement(*saved, available, window->minimumSize());
-        normal = restoredPlacement({saved->geometry, false}, available, window->minimumSize())
-                     .geometry;
+        normal =
+            restoredPlacement({saved->geometry, false}, available, window->minimumSize()).geometry;
     } else {
         placement = placeWindow(requested, window->screen() != nullptr
                                                ? window->screen()->availableGeometry()

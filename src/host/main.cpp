@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         const QString importPath =
             QDir(QCoreApplication::applicationDirPath()).filePath("data/qml");
         // Where the last run left the window (a small file, read before the first frame).
-        QQuickWindow* window = plotwright::host::createRootWindow(
-            engine, importPath, plotwright::host::savedWindow());
+        QQuickWindow* window =
+            plotwright::host::createRootWindow(engine, importPath, plotwright::host::savedWindow());
         if (window == nullptr) {
             return 1;
         }

@@ -23,7 +23,8 @@ constexpr long long maxCoordinate = 1'000'000;
 
 template <class Pairs>
 auto findKey(Pairs& pairs, std::string_view key) {
-    return std::find_if(pairs.begin(), pairs.end(), [key](const auto& pair) { return pair.first == key; });
+    return std::find_if(pairs.begin(), pairs.end(),
+                        [key](const auto& pair) { return pair.first == key; });
 }
 
 Json textsObject(const KeyedTexts& texts) {
@@ -72,8 +73,9 @@ std::optional<WindowSession> readWindow(const Json& value) {
         return std::nullopt;
     }
     const auto maximized = value.find("maximized");
-    return WindowSession{*x, *y, *width, *height,
-                         maximized != value.end() && maximized->is_boolean() && maximized->get<bool>()};
+    return WindowSession{
+        *x, *y, *width, *height,
+        maximized != value.end() && maximized->is_boolean() && maximized->get<bool>()};
 }
 
 std::optional<SessionRecord> readRecord(const Json& root) {

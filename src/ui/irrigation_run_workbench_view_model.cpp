@@ -713,8 +713,9 @@ void IrrigationRunWorkbenchViewModel::writeSession(storage::SessionRecord& recor
     storage::PageSession page;
     page.fields = {{"pressure", pressureText_.toStdString()}, {"flow", flowText_.toStdString()}};
     for (const PartDraft& draft : drafts_.drafts()) {
-        storage::KeyedTexts row{{"type", calculators::irrigationPartTypeKey(draft.type)},
-                                {"jointKind", calculators::irrigationJointKindKey(draft.jointKind)}};
+        storage::KeyedTexts row{
+            {"type", calculators::irrigationPartTypeKey(draft.type)},
+            {"jointKind", calculators::irrigationJointKindKey(draft.jointKind)}};
         for (const auto& [key, member] : partTextKeys) {
             row.emplace_back(key, draft.*member);
         }
@@ -742,7 +743,8 @@ void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& 
             draft.type = calculators::irrigationPartTypeFromKey(*type).value_or(draft.type);
         }
         if (const auto kind = part.field("jointKind")) {
-            draft.jointKind = calculators::irrigationJointKindFromKey(*kind).value_or(draft.jointKind);
+            draft.jointKind =
+                calculators::irrigationJointKindFromKey(*kind).value_or(draft.jointKind);
         }
         for (const auto& [key, member] : partTextKeys) {
             if (const auto text = part.field(key)) {

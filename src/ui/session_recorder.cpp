@@ -15,7 +15,8 @@ namespace plotwright::ui {
 
 Q_LOGGING_CATEGORY(sessionLog, "plotwright.session")
 
-SessionRecorder::SessionRecorder(LocalDataModel& local, storage::Executor& executor, QObject* parent)
+SessionRecorder::SessionRecorder(LocalDataModel& local, storage::Executor& executor,
+                                 QObject* parent)
     : QObject(parent), local_(local), executor_(executor) {
     idle_.setSingleShot(true);
     idle_.setInterval(idleMs);

@@ -10,8 +10,8 @@ namespace {
 
 using testing::FaultyFileSystem;
 using testing::FileOp;
-using testing::TempDir;
 using testing::readText;
+using testing::TempDir;
 using testing::writeText;
 
 SessionRecord sampleRecord() {
@@ -19,11 +19,10 @@ SessionRecord sampleRecord() {
     record.section = "landscape";
     record.setCalculator("irrigation", "irrigation.run");
     record.setCalculator("landscape", "landscape.material-estimate");
-    record.setPage("irrigation.run",
-                   {{{"pressure", "60"}, {"flow", "12,5"}},
-                    {{{"type", "pipe"}, {"length", "1 000"}},
-                     {{"type", "joint"}, {"jointKind", "elbow-90"}, {"k", ""}},
-                     {{"type", "outlet"}, {"outlet", "2 ½"}}}});
+    record.setPage("irrigation.run", {{{"pressure", "60"}, {"flow", "12,5"}},
+                                      {{{"type", "pipe"}, {"length", "1 000"}},
+                                       {{"type", "joint"}, {"jointKind", "elbow-90"}, {"k", ""}},
+                                       {{"type", "outlet"}, {"outlet", "2 ½"}}}});
     record.setPage("basic", {{{"expression", "sqrt(2)*“3”"}}, {}});
     record.window = WindowSession{-1200, 40, 900, 700, true};
     return record;

@@ -76,7 +76,8 @@ private slots:
         window.setGeometry(200, 100, 1000, 700);
         window.close();
         harness.executor.runAll();
-        QCOMPARE(savedRecord(harness)->window, (storage::WindowSession{200, 100, 1000, 700, false}));
+        QCOMPARE(savedRecord(harness)->window,
+                 (storage::WindowSession{200, 100, 1000, 700, false}));
     }
 
     // A maximised window keeps the place and size it had before, to come back to them.
