@@ -11,14 +11,19 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "host/premapped_frame.h"
 #include "host/window_placement.h"
+#include "storage/app_paths.h"
+#include "storage/file_system.h"
+#include "storage/session_record.h"
 
 namespace plotwright::host {
 
@@ -33,7 +38,24 @@ QIcon programIcon() {
     return icon;
 }
 
-QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
+std::optional<SavedWindow> savedWindow() {
+    try {
+        const auto record =
+            storage::SessionFile(storage::appDataFolder(), storage::platformFileSystem()).load();
+        if (!record || !record->window) {
+            return std::nullopt;
+        }
+        const storage::WindowSession& window = *record->window;
+        return SavedWindow{QRect(window.x, window.y, window.width, window.height),
+                           window.maximized};
+    } catch (const std::exception&) {
+        // No data folder: the window opens where it always does.
+        return std::nullopt;
+    }
+}
+
+QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
+                               const std::optional<SavedWindow>& saved) {
     engine.addImportPath(importPath);
     QQmlComponent component(&engine);
     component.setData("import Plotwright\nPlotwrightApp {}\n", QUrl());
@@ -49,12 +71,46 @@ QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath) {
     root->setParent(&engine);
     window->setTitle(QString::fromLatin1(windowTitle));
     const QRect requested(windowX, windowY, windowWidth, windowHeight);
-    const WindowPlacement placement =
-        placeWindow(requested, window->screen() != nullptr ? window->screen()->availableGeometry()
-                                                           : QRect());
+    WindowPlacement placement;
+    QRect normal;  // where a window restored maximised goes when the user restores it down
+    if (saved) {
+        // The screen the window was on, or the primary one when it is gone.
+        QScreen* screen = QGuiApplication::screenAt(saved->geometry.center());
+        if (screen == nullptr) {
+            screen = window->screen();
+        }
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+        placement = restoredPlacement(*saved, available, window->minimumSize());
+        normal =
+            restoredPlacement({saved->geometry, false}, available, window->minimumSize()).geometry;
+    } else {
+        placement = placeWindow(requested, window->screen() != nullptr
+                                               ? window->screen()->availableGeometry()
+                                               : QRect());
+    }
+    const QSize declared = window->size();
     window->setGeometry(placement.geometry);
+    if (window->size() != declared) {
+        // A window that was never shown gets no resize event from the window system, and its
+        // content would keep the declared size in the first frame, drawn before mapping.
+        QResizeEvent resized(window->size(), declared);
+        QCoreApplication::sendEvent(window, &resized);
+    }
     if (placement.maximized) {
         window->setWindowStates(Qt::WindowMaximized);
+    }
+    if (placement.maximized && !normal.isEmpty() && normal != placement.geometry) {
+        // The window is created at the maximised size (so its first frame is drawn at that
+        // size), which is also what a window manager would restore it down to; the first
+        // restore goes back to the size the user had instead.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QWindow::windowStateChanged, window,
+                                 [window, normal, once](Qt::WindowState state) {
+                                     if (state == Qt::WindowNoState) {
+                                         QObject::disconnect(*once);
+                                         window->setGeometry(normal);
+                                     }
+                                 });
     }
     return window;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "host/window_placement.h"
 
 class QIcon;
 class QQmlEngine;
@@ -26,7 +29,14 @@ QIcon programIcon();
 // Creates the application's root window from the QML module found under `importPath`, sized and
 // placed (fitted into the screen's available area when 1280 × 720 does not fit) but not yet shown. Returns null (and prints the engine's errors) when the module or its
 // root cannot be created.
-QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath);
+// With `saved`, the window comes back where the last run left it (see restoredPlacement), on the
+// screen it was on when that screen is still there.
+QQuickWindow* createRootWindow(QQmlEngine& engine, const QString& importPath,
+                               const std::optional<SavedWindow>& saved = std::nullopt);
+
+// The window geometry the session record in the data folder holds; none when there is no
+// readable record (a damaged one is ignored) or it holds no window.
+std::optional<SavedWindow> savedWindow();
 
 // Shows the window so that the user never sees it empty: on X11 its first frame is drawn before
 // it is mapped and shown by the server as it maps it; elsewhere the window is shown fully

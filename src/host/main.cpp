@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
         QObject::connect(&engine, &QQmlEngine::quit, &application, &QGuiApplication::quit);
         const QString importPath =
             QDir(QCoreApplication::applicationDirPath()).filePath("data/qml");
-        QQuickWindow* window = plotwright::host::createRootWindow(engine, importPath);
+        // Where the last run left the window (a small file, read before the first frame).
+        QQuickWindow* window =
+            plotwright::host::createRootWindow(engine, importPath, plotwright::host::savedWindow());
         if (window == nullptr) {
             return 1;
         }

@@ -20,4 +20,13 @@ WindowPlacement placeWindow(const QRect& requested, const QRect& available, cons
     return {{x, y, requested.width(), requested.height()}, false};
 }
 
+WindowPlacement restoredPlacement(const SavedWindow& saved, const QRect& available,
+                                  const QSize& minimum, const QMargins& frame) {
+    if (saved.maximized && !available.isEmpty()) {
+        return {available, true};
+    }
+    const QRect requested(saved.geometry.topLeft(), saved.geometry.size().expandedTo(minimum));
+    return placeWindow(requested, available, frame);
+}
+
 }  // namespace plotwright::host

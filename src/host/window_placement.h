@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 namespace plotwright::host {
 
@@ -21,5 +22,17 @@ struct WindowPlacement {
 // `available` (no screen known) keeps the request.
 WindowPlacement placeWindow(const QRect& requested, const QRect& available,
                             const QMargins& frame = typicalFrame);
+
+// The window as the last run left it: its normal geometry and whether it was maximised.
+struct SavedWindow {
+    QRect geometry;
+    bool maximized = false;
+};
+
+// Where the window the last run left goes now: its saved size, at least `minimum`, placed like a
+// request onto `available` (the screen it was on, or another when that one is gone). A
+// maximised window fills the area, so that its first frame is drawn at about the size it shows.
+WindowPlacement restoredPlacement(const SavedWindow& saved, const QRect& available,
+                                  const QSize& minimum, const QMargins& frame = typicalFrame);
 
 }  // namespace plotwright::host

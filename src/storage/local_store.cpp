@@ -264,24 +264,26 @@ void LocalStore::save(const LocalData& data) {
     }
     keepBeforeTrimming_ = false;
 
-    const fs::path temporary = temporaryPath();
-    const fs::path active = activePath();
-    const fs::path backup = backupPath();
+    writeReplacing(*fileSystem_, directory_, {temporaryPath(), activePath(), backupPath()}, text);
+}
+
+void writeReplacing(FileSystem& fileSystem, const fs::path& directory,
+                    const ReplacedFiles& files, std::string_view text) {
     auto removeTemporary = [&] {
         try {
-            fileSystem_->remove(temporary);
+            fileSystem.remove(files.temporary);
         } catch (const FileError&) {
             // Left behind; the next save overwrites it.
         }
     };
 
     try {
-        fileSystem_->writeFileDurably(temporary, text);
-        if (fileSystem_->exists(active)) {
-            if (fileSystem_->exists(backup)) {
-                fileSystem_->remove(backup);
+        fileSystem.writeFileDurably(files.temporary, text);
+        if (fileSystem.exists(files.active)) {
+            if (fileSystem.exists(files.backup)) {
+                fileSystem.remove(files.backup);
             }
-            fileSystem_->rename(active, backup);
+            fileSystem.rename(files.active, files.backup);
             faultPoint("after-backup-rename");
         }
     } catch (const FileError&) {
@@ -290,11 +292,11 @@ void LocalStore::save(const LocalData& data) {
     }
 
     try {
-        fileSystem_->rename(temporary, active);
+        fileSystem.rename(files.temporary, files.active);
     } catch (const FileError&) {
         try {
-            if (!fileSystem_->exists(active) && fileSystem_->exists(backup)) {
-                fileSystem_->rename(backup, active);
+            if (!fileSystem.exists(files.active) && fileSystem.exists(files.backup)) {
+                fileSystem.rename(files.backup, files.active);
             }
         } catch (const FileError&) {
             // The backup still holds the previous document; load restores it.
@@ -302,7 +304,7 @@ void LocalStore::save(const LocalData& data) {
         removeTemporary();
         throw;
     }
-    fileSystem_->syncDirectory(directory_);
+    fileSystem.syncDirectory(directory);
 }
 
 }  // namespace plotwright::storage

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "storage/file_system.h"
 #include "storage/local_data.h"
@@ -92,5 +93,19 @@ private:
     bool keepBeforeTrimming_ = false;  // the main file holds entries the next save drops
     std::optional<std::filesystem::path> trimmedCopyPath_;
 };
+
+// The three names of a file written the way the document is.
+struct ReplacedFiles {
+    std::filesystem::path temporary;
+    std::filesystem::path active;
+    std::filesystem::path backup;
+};
+
+// Puts text in place of files.active: the temporary file written and flushed, the old main file
+// renamed to the backup (an older backup deleted first), the temporary file renamed to the main
+// file, the folder flushed. A failed write removes the temporary file; a failed final rename puts
+// the backup back as the main file. The folder must exist. Raises FileError.
+void writeReplacing(FileSystem& fileSystem, const std::filesystem::path& directory,
+                    const ReplacedFiles& files, std::string_view text);
 
 }  // namespace plotwright::storage

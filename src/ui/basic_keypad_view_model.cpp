@@ -58,6 +58,12 @@ bool continuesResult(std::string_view token) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* sessionPage = "basic";
+
+}  // namespace
+
 BasicKeypadViewModel::BasicKeypadViewModel(QObject* parent) : ScopedViewModel(parent) {}
 
 void BasicKeypadViewModel::setActive(bool active) {
@@ -99,6 +105,27 @@ QString BasicKeypadViewModel::statusMessage() const {
 void BasicKeypadViewModel::controllerAttached() {
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     emit storageChanged();
+}
+
+void BasicKeypadViewModel::writeSession(storage::SessionRecord& record) const {
+    storage::PageSession page;
+    page.fields = {{"expression", expression_}, {"scientific", scientific_ ? "true" : "false"}};
+    record.setPage(sessionPage, std::move(page));
+}
+
+void BasicKeypadViewModel::readSession(const storage::SessionRecord& record) {
+    const auto* page = record.page(sessionPage);
+    if (page == nullptr) {
+        return;
+    }
+    if (const auto scientific = page->field("scientific")) {
+        setScientific(*scientific == "true");
+    }
+    // Through paste, so a stored text the keys could not have typed is not taken.
+    if (const auto expression = page->field("expression")) {
+        press(QStringLiteral("AC"));
+        paste(QString::fromStdString(*expression));
+    }
 }
 
 std::string BasicKeypadViewModel::tokenFor(const std::string& label) {

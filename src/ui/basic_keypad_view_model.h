@@ -8,13 +8,14 @@
 
 #include "ui/keypad_tape_model.h"
 #include "ui/local_data_model.h"
+#include "ui/session_recorder.h"
 
 namespace plotwright::ui {
 
 // The keypad calculator of the Basic section: the expression being typed, the last evaluation
 // and its error, and the one entry point press() that on-screen keys and the keyboard share.
 // The QML page BasicKeypadPage lays it out and forwards key events to handleKey().
-class BasicKeypadViewModel : public plotwright::ui::ScopedViewModel {
+class BasicKeypadViewModel : public plotwright::ui::ScopedViewModel, public SessionParticipant {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
@@ -89,6 +90,10 @@ public:
     static std::string toggledSign(const std::string& expression);
     // The token a key label appends ("×" gives "*", "sin" gives "sin(", digits themselves).
     static std::string tokenFor(const std::string& label);
+
+    // The expression and the scientific block, under the page key "basic".
+    void writeSession(storage::SessionRecord& record) const override;
+    void readSession(const storage::SessionRecord& record) override;
 
 signals:
     void activeChanged();

@@ -322,6 +322,57 @@ void CalculatorWorkbenchViewModel::chooseDecimals(int position) {
     }
 }
 
+void CalculatorWorkbenchViewModel::writeSession(storage::SessionRecord& record) const {
+    const auto* current = section();
+    const auto* entry = chosen();
+    if (current == nullptr || entry == nullptr) {
+        return;
+    }
+    record.setCalculator(current->key, entry->key);
+    for (const auto& other : current->calculators) {
+        if (other.key != entry->key) {
+            record.erasePage(other.key);
+        }
+    }
+    if (!entry->isForm()) {
+        return;
+    }
+    storage::PageSession page;
+    const std::vector<std::string> texts = fields_.texts();
+    for (std::size_t i = 0; i < texts.size() && i < entry->inputs.size(); ++i) {
+        page.fields.emplace_back(entry->inputs[i].key, texts[i]);
+    }
+    record.setPage(entry->key, std::move(page));
+}
+
+void CalculatorWorkbenchViewModel::readSession(const storage::SessionRecord& record) {
+    const auto* current = section();
+    if (current == nullptr) {
+        return;
+    }
+    const auto key = record.calculator(current->key);
+    if (!key) {
+        return;
+    }
+    const auto& entries = current->calculators;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.key == *key; });
+    const int index = static_cast<int>(found - entries.begin());
+    if (found == entries.end() || !visibleIndexes_.contains(index)) {
+        return;
+    }
+    loadCalculator(index);
+    const auto* page = record.page(*key);
+    if (page == nullptr || !found->isForm()) {
+        return;
+    }
+    for (std::size_t i = 0; i < found->inputs.size(); ++i) {
+        if (const auto text = page->field(found->inputs[i].key)) {
+            fields_.setText(static_cast<int>(i), QString::fromStdString(*text));
+        }
+    }
+}
+
 void CalculatorWorkbenchViewModel::controllerAttached() {
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { visibilityPass(); });
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });

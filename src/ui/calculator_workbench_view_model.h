@@ -15,12 +15,14 @@
 #include "ui/form_fields_model.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
+#include "ui/session_recorder.h"
 
 namespace plotwright::ui {
 
 // The page of one catalog section (all but Basic): pick a visible entry, fill its fields,
 // calculate, show the result and record it. The QML view only lays this out.
-class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
+class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
+                                     public SessionParticipant {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString sectionKey READ sectionKey WRITE setSectionKey NOTIFY sectionChanged)
@@ -128,6 +130,13 @@ public:
     Q_INVOKABLE QString exportResultPdf(const QUrl& file, int format) const;
     // The decimals drop-down: the precision at this position of decimalsLabels.
     Q_INVOKABLE void chooseDecimals(int position);
+
+    // The chosen calculator of the section and, for a form, its field texts under the
+    // calculator's key; the other calculators of the section keep nothing (choosing one starts
+    // it afresh). A dedicated screen keeps its own page.
+    void writeSession(storage::SessionRecord& record) const override;
+    // Chooses the recorded calculator when it is still shown, and fills its fields.
+    void readSession(const storage::SessionRecord& record) override;
 
 signals:
     void sectionChanged();

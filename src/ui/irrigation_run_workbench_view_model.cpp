@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "calculators/irrigation.h"
 #include "calculators/number_entry.h"
@@ -9,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/quantity.h"
 #include "ui/clipboard.h"
+#include "ui/dedicated_screen.h"
 
 namespace plotwright::ui {
 
@@ -686,6 +689,75 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
 
 void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
     copyToClipboard(text);
+}
+
+namespace {
+
+// The part texts by key, as setPartText names them.
+constexpr std::array<std::pair<std::string_view, std::string PartDraft::*>, 6> partTextKeys{{
+    {"diameter", &PartDraft::diameterText},
+    {"length", &PartDraft::lengthText},
+    {"c", &PartDraft::cText},
+    {"k", &PartDraft::kText},
+    {"elevation", &PartDraft::elevationText},
+    {"outlet", &PartDraft::outletText},
+}};
+
+std::string sessionPage() {
+    return dedicatedScreenKey(calculators::DedicatedScreen::irrigationRun);
+}
+
+}  // namespace
+
+void IrrigationRunWorkbenchViewModel::writeSession(storage::SessionRecord& record) const {
+    storage::PageSession page;
+    page.fields = {{"pressure", pressureText_.toStdString()}, {"flow", flowText_.toStdString()}};
+    for (const PartDraft& draft : drafts_.drafts()) {
+        storage::KeyedTexts row{
+            {"type", calculators::irrigationPartTypeKey(draft.type)},
+            {"jointKind", calculators::irrigationJointKindKey(draft.jointKind)}};
+        for (const auto& [key, member] : partTextKeys) {
+            row.emplace_back(key, draft.*member);
+        }
+        page.rows.push_back(std::move(row));
+    }
+    record.setPage(sessionPage(), std::move(page));
+}
+
+void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& record) {
+    const auto* page = record.page(sessionPage());
+    if (page == nullptr) {
+        return;
+    }
+    if (const auto pressure = page->field("pressure")) {
+        setPressureText(QString::fromStdString(*pressure));
+    }
+    if (const auto flow = page->field("flow")) {
+        setFlowText(QString::fromStdString(*flow));
+    }
+    std::vector<PartDraft> drafts;
+    for (const auto& row : page->rows) {
+        storage::PageSession part{row, {}};
+        PartDraft draft;
+        if (const auto type = part.field("type")) {
+            draft.type = calculators::irrigationPartTypeFromKey(*type).value_or(draft.type);
+        }
+        if (const auto kind = part.field("jointKind")) {
+            draft.jointKind =
+                calculators::irrigationJointKindFromKey(*kind).value_or(draft.jointKind);
+        }
+        for (const auto& [key, member] : partTextKeys) {
+            if (const auto text = part.field(key)) {
+                draft.*member = *text;
+            }
+        }
+        drafts.push_back(std::move(draft));
+    }
+    if (!drafts.empty()) {
+        drafts_.replaceAll(std::move(drafts));
+        emit draftCountChanged();
+    }
+    clearResult();
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {

@@ -16,6 +16,7 @@
 #include "storage/recorded_calculation.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
+#include "ui/session_recorder.h"
 
 namespace plotwright::ui {
 
@@ -135,7 +136,8 @@ private:
 
 // The multi-part irrigation run worksheet: A and B, the part drafts, the run, its worksheet and
 // totals, and the record of each successful run. Entries are not persisted.
-class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
+class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
+                                        public SessionParticipant {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(
@@ -204,6 +206,10 @@ public:
     Q_INVOKABLE QString worksheetText() const;
     // Puts text on the system clipboard.
     Q_INVOKABLE void copyText(const QString& text) const;
+
+    // A and B and every part (type, joint kind and all six texts) under the run's calculator key.
+    void writeSession(storage::SessionRecord& record) const override;
+    void readSession(const storage::SessionRecord& record) override;
 
 signals:
     void pressureTextChanged();

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "ui/qt_executor.h"
 #include "ui/screen_errors.h"
+#include "ui/session_recorder.h"
 
 namespace plotwright::ui {
 
@@ -37,17 +38,20 @@ LocalDataModel::LocalDataModel(QObject* parent)
             controller_->openReadOnly(reason.toStdString());
         }
     }
+    session_ = std::make_unique<SessionRecorder>(*this, *ownExecutor_);
     subscribe();
 }
 
 LocalDataModel::LocalDataModel(storage::Executor& executor,
                                storage::LocalDataController::StoreOpener openStore, QObject* parent)
     : QObject(parent),
-      controller_(std::make_unique<storage::LocalDataController>(executor, std::move(openStore))) {
+      controller_(std::make_unique<storage::LocalDataController>(executor, std::move(openStore))),
+      session_(std::make_unique<SessionRecorder>(*this, executor)) {
     subscribe();
 }
 
 LocalDataModel::~LocalDataModel() {
+    session_.reset();
     controller_->release();
     if (ownExecutor_) {
         // Later saves of the chain are only started by the completion of the one before, so the
@@ -323,6 +327,11 @@ void ScopedViewModel::setController(LocalDataModel* controller) {
     controller_ = controller;
     emit controllerChanged();
     controllerAttached();
+    // A screen that keeps typed state across restarts joins the session record.
+    if (auto* participant = dynamic_cast<SessionParticipant*>(this);
+        participant != nullptr && controller_ != nullptr) {
+        controller_->session()->attach(this, participant);
+    }
 }
 
 void ScopedViewModel::componentComplete() {

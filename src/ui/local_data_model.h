@@ -16,6 +16,7 @@
 namespace plotwright::ui {
 
 class QtExecutor;
+class SessionRecorder;
 
 // The application's one LocalDataController, made visible to QML: its state as properties and its
 // operations as invokables. After every announcement of the controller it compares the document
@@ -47,6 +48,8 @@ class LocalDataModel : public QObject {
     // The job new calculations are added to: its id and name, both empty for "No job".
     Q_PROPERTY(QString currentJobId READ currentJobId NOTIFY currentJobChanged)
     Q_PROPERTY(QString currentJobName READ currentJobName NOTIFY currentJobChanged)
+    // Where the user left off, kept beside the document.
+    Q_PROPERTY(plotwright::ui::SessionRecorder* session READ session CONSTANT)
 
 public:
     // The program's controller: the application's data folder, a worker thread for the store;
@@ -115,6 +118,7 @@ public:
 
     storage::LocalDataController& controller() { return *controller_; }
     const storage::LocalDataController& controller() const { return *controller_; }
+    SessionRecorder* session() const { return session_.get(); }
 
 signals:
     void historyChanged();
@@ -137,6 +141,7 @@ private:
 
     std::unique_ptr<QtExecutor> ownExecutor_;
     std::unique_ptr<storage::LocalDataController> controller_;
+    std::unique_ptr<SessionRecorder> session_;
     storage::LocalData seen_;
     bool seenReady_ = false;
     std::optional<std::string> seenStatus_;

@@ -606,6 +606,62 @@ void MaterialEstimateWorkbenchViewModel::setError(std::optional<QString> error, 
     }
 }
 
+namespace {
+
+const std::array<std::string_view, 3> modeKeys = {"rectangle", "areaDepth", "volume"};
+
+std::string sessionPage() {
+    return dedicatedScreenKey(calculators::DedicatedScreen::materialEstimate);
+}
+
+}  // namespace
+
+void MaterialEstimateWorkbenchViewModel::writeSession(storage::SessionRecord& record) const {
+    storage::PageSession page;
+    page.fields = {{"material", selectedKey_},
+                   {"method", std::string(modeKeys[static_cast<std::size_t>(mode_)])},
+                   {"wholePackages", wholePackages_ ? "true" : "false"},
+                   {"useCoverage", useCoverage_ ? "true" : "false"}};
+    for (const auto& spec : fieldSpecs) {
+        page.fields.emplace_back(spec.key, text(spec.key));
+    }
+    record.setPage(sessionPage(), std::move(page));
+}
+
+void MaterialEstimateWorkbenchViewModel::readSession(const storage::SessionRecord& record) {
+    const auto* page = record.page(sessionPage());
+    if (page == nullptr) {
+        return;
+    }
+    // The material first: choosing it fills price and weight from its preset.
+    if (const auto key = page->field("material")) {
+        const auto found = std::find_if(names_.begin(), names_.end(),
+                                        [&](const auto& name) { return name.first == *key; });
+        if (found != names_.end()) {
+            chooseMaterial(static_cast<int>(found - names_.begin()));
+        }
+    }
+    if (const auto method = page->field("method")) {
+        const auto found = std::find(modeKeys.begin(), modeKeys.end(), *method);
+        if (found != modeKeys.end()) {
+            chooseMode(static_cast<int>(found - modeKeys.begin()));
+        }
+    }
+    if (const auto on = page->field("wholePackages")) {
+        setWholePackages(*on == "true");
+    }
+    if (const auto on = page->field("useCoverage")) {
+        setUseCoverage(*on == "true");
+    }
+    for (const auto& spec : fieldSpecs) {
+        if (const auto typed = page->field(spec.key)) {
+            setFieldText(QString::fromUtf8(spec.key), QString::fromStdString(*typed));
+        }
+    }
+    clearShown();
+    setError(std::nullopt);
+}
+
 void MaterialEstimateWorkbenchViewModel::controllerAttached() {
     watch(&LocalDataModel::statusChanged, [this] {
         emit storageChanged();

@@ -16,13 +16,15 @@
 #include "ui/form_fields_model.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
+#include "ui/session_recorder.h"
 
 namespace plotwright::ui {
 
 // The material estimate: volume, weight and cost of one material from the user's own per-yard
 // figures, or a count of whole packages from its stored preset. The price and weight fields
 // follow the selected material's preset; the QML view only lays this out.
-class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
+class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
+                                           public SessionParticipant {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -102,6 +104,12 @@ public:
     Q_INVOKABLE void savePreset();
     // Puts estimateText() on the clipboard.
     Q_INVOKABLE void copyEstimate();
+
+    // The material (by key), the method, both package switches and every field's text, under
+    // the estimate's calculator key.
+    void writeSession(storage::SessionRecord& record) const override;
+    // The recorded texts win over the chosen material's preset figures.
+    void readSession(const storage::SessionRecord& record) override;
 
 signals:
     void materialsChanged();

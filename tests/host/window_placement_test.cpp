@@ -43,5 +43,40 @@ TEST(WindowPlacement, KeepsWhatFitsWithItsFrameAndMaximizesWhatDoesNot) {
     }
 }
 
+// The window the last run left: its size kept (at least the minimum), moved onto the screen
+// it is restored to, and a maximised one filling that screen's area.
+TEST(WindowPlacement, RestoresTheSavedWindowOntoTheScreen) {
+    const QMargins frame{8, 40, 8, 8};
+    const QSize minimum(420, 480);
+    const QRect desktop(0, 0, 1920, 1040);
+    const struct {
+        SavedWindow saved;
+        QRect available;
+        QRect placed;
+        bool maximized;
+    } cases[] = {
+        // Moved and resized by the user: as it was.
+        {{{300, 200, 1000, 640}, false}, desktop, {300, 200, 1000, 640}, false},
+        // Below the minimum (an edited record): grown to it.
+        {{{300, 200, 100, 50}, false}, desktop, {300, 200, 420, 480}, false},
+        // Left on a second screen that is gone: moved onto this one, size kept.
+        {{{2500, 300, 1000, 640}, false}, desktop, {920, 300, 1000, 640}, false},
+        {{{-3000, -500, 800, 600}, false}, desktop, {0, 0, 800, 600}, false},
+        // Larger than this screen (saved on a bigger one): maximised over its area.
+        {{{0, 0, 2400, 1300}, false}, desktop, desktop, true},
+        // Maximised: fills the area, so its first frame is drawn at about its shown size.
+        {{{300, 200, 1000, 640}, true}, desktop, desktop, true},
+        // No screen known: as saved.
+        {{{300, 200, 1000, 640}, false}, {}, {300, 200, 1000, 640}, false},
+    };
+    for (const auto& c : cases) {
+        const WindowPlacement placement = restoredPlacement(c.saved, c.available, minimum, frame);
+        const QRect& g = placement.geometry;
+        EXPECT_EQ(g, c.placed) << "placed at " << g.x() << "," << g.y() << " " << g.width() << "x"
+                               << g.height();
+        EXPECT_EQ(placement.maximized, c.maximized) << c.saved.geometry.x();
+    }
+}
+
 }  // namespace
 }  // namespace plotwright::host

@@ -123,6 +123,16 @@ public:
 
     Q_INVOKABLE QString tempFile(const QString& name) const { return folder_->filePath(name); }
 
+    // A file in the data folder holding exactly this text (UTF-8), as a previous run or damage
+    // left it.
+    Q_INVOKABLE void writeDataFile(const QString& name, const QString& text) const {
+        QDir().mkpath(dataFolder());
+        QFile file(dataFolder() + QLatin1Char('/') + name);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(text.toUtf8());
+        }
+    }
+
 #ifdef PLOTWRIGHT_CLI
     // What `plotwright-calc history --csv` prints for the current data folder, as bytes.
     Q_INVOKABLE QString cliHistoryCsv() const {

@@ -113,6 +113,28 @@ LocalDataScope {
             local.initialize();
     }
 
+    // Where the user left off: the shown destination is kept in the session record, and a
+    // restored record shows its destination.
+    function destinationKey(index: int): string {
+        return index < home.sections.length ? home.sections[index].key : "settings";
+    }
+    onSelectedIndexChanged: home.local.session.section = home.destinationKey(home.selectedIndex)
+    Connections {
+        target: home.local.session
+        function onSectionChanged() {
+            const key = home.local.session.section;
+            const index = key === "settings" ? home.sections.length
+                                             : home.sections.findIndex(section => section.key === key);
+            if (index >= 0)
+                home.selectedIndex = index;
+        }
+    }
+    Binding {
+        target: home.local.session
+        property: "window"
+        value: home.Window.window
+    }
+
     TopAppBar {
         id: topBar
         anchors.left: parent.left
