@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         return 64;
     }
     plotwright::host::applySceneGraph(*sceneGraph);
+    plotwright::host::drawFramesWhenIdle();
     QGuiApplication application(argc, argv);
     printPhase("application");
     // One program per data folder: a second start hands its arguments to the running one, which

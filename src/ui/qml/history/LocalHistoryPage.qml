@@ -286,73 +286,78 @@ Rectangle {
                     }
                 }
 
-                ColumnLayout {
-                    objectName: "historyCardDetails"
-                    visible: card.expanded
-                    Layout.fillWidth: true
-                    Layout.topMargin: 12
-                    spacing: 4
-
-                    Text {
-                        textFormat: Text.PlainText
-                        text: "Recorded inputs"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: card.inputLines
-                        delegate: Text {
-                            textFormat: Text.PlainText
-                            required property string modelData
-                            Layout.fillWidth: true
-                            text: modelData
-                            font: Typography.bodyMedium
-                            color: Theme.onSurface
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 8
-                        text: "Formula"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    SelectableText {
-                        objectName: "historyCardFormula"
+                // Made when the card opens: most cards stay closed, and a closed card is then
+                // just its header, quick to make as the list scrolls or narrows. (A Repeater
+                // rather than a Loader: Qt 6.4's Loader refuses a component bound to a delegate.)
+                Repeater {
+                    model: card.expanded ? 1 : 0
+                    delegate: ColumnLayout {
+                        objectName: "historyCardDetails"
                         Layout.fillWidth: true
-                        text: card.formula
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.topMargin: 8
-                        text: "Calculation steps"
-                        font: Typography.strong
-                        color: Theme.onSurface
-                    }
-                    Repeater {
-                        model: card.stepLines
-                        delegate: SelectableText {
-                            required property string modelData
+                        Layout.topMargin: 12
+                        spacing: 4
+
+                        Text {
+                            textFormat: Text.PlainText
+                            text: "Recorded inputs"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        Repeater {
+                            model: card.inputLines
+                            delegate: Text {
+                                textFormat: Text.PlainText
+                                required property string modelData
+                                Layout.fillWidth: true
+                                text: modelData
+                                font: Typography.bodyMedium
+                                color: Theme.onSurface
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.topMargin: 8
+                            text: "Formula"
+                            font: Typography.strong
+                            color: Theme.onSurface
+                        }
+                        SelectableText {
+                            objectName: "historyCardFormula"
                             Layout.fillWidth: true
-                            text: modelData
+                            text: card.formula
                         }
-                    }
-                    RowLayout {
-                        Layout.alignment: Qt.AlignRight
-                        spacing: 8
-                        TextButton {
-                            objectName: "reuseEntryButton"
-                            iconName: "open_in_new"
-                            text: "Open in calculator"
-                            onClicked: screen.reuse(vm.entryAt(card.index))
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.topMargin: 8
+                            text: "Calculation steps"
+                            font: Typography.strong
+                            color: Theme.onSurface
                         }
-                        TextButton {
-                            objectName: "deleteEntryButton"
-                            iconName: "delete"
-                            text: "Delete entry"
-                            enabled: vm.ready
-                            onClicked: vm.deleteEntry(card.index)
+                        Repeater {
+                            model: card.stepLines
+                            delegate: SelectableText {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                text: modelData
+                            }
+                        }
+                        RowLayout {
+                            Layout.alignment: Qt.AlignRight
+                            spacing: 8
+                            TextButton {
+                                objectName: "reuseEntryButton"
+                                iconName: "open_in_new"
+                                text: "Open in calculator"
+                                onClicked: screen.reuse(vm.entryAt(card.index))
+                            }
+                            TextButton {
+                                objectName: "deleteEntryButton"
+                                iconName: "delete"
+                                text: "Delete entry"
+                                enabled: vm.ready
+                                onClicked: vm.deleteEntry(card.index)
+                            }
                         }
                     }
                 }
