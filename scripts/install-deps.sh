@@ -14,8 +14,9 @@ packages=(
     qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml
     qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
     libgl1-mesa-dri fonts-roboto fonts-material-design-icons-iconfont
-    # the X connection: the first frame painted as the window is mapped, and its test
-    libxcb1-dev
+    # the X connection: the first frame painted as the window is mapped, and its test; the font
+    # configuration read ahead of the first frame
+    libxcb1-dev libfontconfig-dev
     # the icon rendered from its SVG, the desktop files checked, the Debian package built and checked
     librsvg2-bin python3 desktop-file-utils appstream dpkg-dev file lintian
     # export: the save dialog (its own QML needs the folder list model; the Basic style, under

@@ -15,7 +15,7 @@ runs=${3:-15}
 tool="$build/bin/plotwright-interaction-frames"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export TZ=UTC QSG_RENDER_LOOP=basic QT_QPA_PLATFORM=xcb QT_QPA_UPDATE_IDLE_TIME=0
+export TZ=UTC QT_QPA_PLATFORM=xcb
 unset QT_QUICK_BACKEND
 
 once() {  # presets entries interaction [rounds]: the tool's output, in a fresh home

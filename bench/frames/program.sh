@@ -4,7 +4,9 @@
 # custom materials; keys sent with xdotool open Settings (Ctrl+5) and, in a second start, the
 # material drop-down of the material estimate (Ctrl+2, the calculator picker, then the drop-down).
 # Time = from the key to the end of the first frame drawn after it, as the software render loop logs
-# its frames (so the cost of measuring does not grow with the window); peak memory = VmHWM of the
+# its frames (so the cost of measuring does not grow with the window). The timed keys go through
+# one xdotool started beforehand and fed through a pipe: starting xdotool for each key would time
+# its own start (0.1–0.4 s on a busy machine) with the program's answer. Peak memory = VmHWM of the
 # plotwright process at the end. Prints median and 90th percentile per case and preset count.
 # Usage: bench/frames/program.sh [build dir] [runs] [preset counts…]   (default: 5 runs; 0 1000 50000)
 set -euo pipefail
@@ -42,6 +44,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+mkfifo "$work/keys"
+xdotool - <"$work/keys" >/dev/null 2>&1 &
+pids+=($!)
+exec {keys}>"$work/keys"
 sleep 0.5
 
 now_ms() { date +%s%3N; }
@@ -81,7 +87,7 @@ once() {  # presets case: "<ms> <peak kB>"
     local t0 ms
     if [ "$2" = settings ]; then
         t0=$(now_ms)
-        xdotool key --clearmodifiers ctrl+5
+        echo "key --clearmodifiers ctrl+5" >&"$keys"
     else
         # Landscape Design; a click opens its calculator picker, where Material quantity is the
         # fourth entry; the material drop-down is the next Tab stop.
@@ -90,7 +96,7 @@ once() {  # presets case: "<ms> <peak kB>"
         xdotool key Down Down Down Return && quiet "$log"
         xdotool key Tab && quiet "$log"
         t0=$(now_ms)
-        xdotool key Down
+        echo "key Down" >&"$keys"
     fi
     sleep 2
     quiet "$log"

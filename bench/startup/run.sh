@@ -6,12 +6,16 @@
 # first_frame_watch.c: from the program's exec to the first time its mapped window shows more than
 # one colour, read from a fixed 16 × 16 grid of pixels at the map and at each DAMAGE report (the
 # cost does not depend on the window's size). There the program is stopped and its CPU time and
-# peak memory read. Prints the medians, the ratios to KCalc, each program's window size, and where
-# plotwright's time goes (its own phase clocks).
-# Usage: bench/startup/run.sh [build dir] [runs]     (PROGRAMS="plotwright plotwright-gpu kcalc …")
+# peak memory read. The order of the programs turns by one each round, so none always follows the
+# same neighbour. Prints per program the median with its quartiles and the fastest start, the
+# median of the per-round ratios to KCalc (each round's programs met the same load), CPU time,
+# peak memory and window size, then where plotwright's time goes (its own phase clocks).
+# Usage: bench/startup/run.sh [build dir] [runs]
+#   PROGRAMS="plotwright plotwright-gpu kcalc …"   WARMUP=<uncounted rounds, default 2>
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-10}
+runs=${2:-20}
+warmup=${WARMUP:-2}
 programs=${PROGRAMS:-plotwright kcalc speedcrunch}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -64,38 +68,56 @@ start() {
     rm -rf "$home"
 }
 
-for program in $programs; do
-    start "$program" >/dev/null
+read -ra order <<<"$programs"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for _ in $(seq 1 "$warmup"); do
+    for program in "${order[@]}"; do
+        start "$program" >/dev/null
+    done
 done
 : >"$work/phases"
-for _ in $(seq 1 "$runs"); do
-    for program in $programs; do
-        echo "$program $(start "$program")"
+for round in $(seq 1 "$runs"); do
+    for program in "${order[@]}"; do
+        echo "$round $program $(start "$program")"
     done
+    order=("${order[@]:1}" "${order[0]}")
 done >"$work/results"
-if grep -q 'no-frame\|^[^ ]* *$' "$work/results"; then
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+if grep -q 'no-frame\|^[^ ]* [^ ]* *$' "$work/results"; then
     echo "some runs drew no frame:" >&2
-    grep 'no-frame\|^[^ ]* *$' "$work/results" >&2
+    grep 'no-frame\|^[^ ]* [^ ]* *$' "$work/results" >&2
     exit 1
 fi
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-value() { awk -v p="$1" -v f="$2" '$1 == p {print $f}' "$work/results" | median; }
-kt=$(value kcalc 2)
-kc=$(value kcalc 3)
-kr=$(value kcalc 4)
-echo "runs: $runs each, interleaved, after one warm-up round; each start on its own Xvfb (no"
-echo "compositor) with its own session bus and a fresh home; $(nproc) CPUs, load before:$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-16s %13s %8s %12s %8s %14s %8s %10s\n' program "first frame" "×KCalc" "CPU" "×KCalc" \
-    "peak memory" "×KCalc" window
+# Quantiles of the numbers on stdin: "median p25 p75 min".
+quantiles() {
+    sort -n | awk 'function at(p,   i, f) { i = 1 + p * (NR - 1); f = int(i); return a[f] + (i - f) * (a[f + 1 < NR ? f + 1 : NR] - a[f]) }
+        {a[NR] = $1} END {printf "%.1f %.1f %.1f %.1f\n", at(0.5), at(0.25), at(0.75), a[1]}'
+}
+median() { quantiles | awk '{print $1}'; }
+value() { awk -v p="$1" -v f="$2" '$2 == p {print $f}' "$work/results" | median; }
+# Each round's time of a program over KCalc's in the same round.
+ratios() {
+    awk -v p="$1" '$2 == p {t[$1] = $3} $2 == "kcalc" {k[$1] = $3}
+        END {for (r in t) if (r in k) print t[r] / k[r]}' "$work/results" | sort -n |
+        awk 'function at(p,   i, f) { i = 1 + p * (NR - 1); f = int(i); return a[f] + (i - f) * (a[f + 1 < NR ? f + 1 : NR] - a[f]) }
+            {a[NR] = $1} END {printf "%.2f %.2f–%.2f\n", at(0.5), at(0.25), at(0.75)}'
+}
+kc=$(value kcalc 4)
+kr=$(value kcalc 5)
+echo "runs: $runs each, interleaved (the order turning each round), after $warmup uncounted round(s);"
+echo "each start on its own Xvfb (no compositor) with its own session bus and a fresh home;"
+echo "$(nproc) CPUs, load before: $load_before, after: $load_after"
+printf '%-15s %30s %18s %9s %7s %12s %7s %10s\n' program "first frame ms: median (p25–p75) min" \
+    "×KCalc (p25–p75)" "CPU ms" "×KCalc" "peak KiB" "×KCalc" window
 for program in $programs; do
-    t=$(value "$program" 2)
-    c=$(value "$program" 3)
-    r=$(value "$program" 4)
-    size=$(awk -v p="$program" '$1 == p {print $5 "x" $6}' "$work/results" | sort | uniq -c | sort -rn |
+    read -r t q1 q3 fastest < <(awk -v p="$program" '$2 == p {print $3}' "$work/results" | quantiles)
+    c=$(value "$program" 4)
+    r=$(value "$program" 5)
+    size=$(awk -v p="$program" '$2 == p {print $6 "x" $7}' "$work/results" | sort | uniq -c | sort -rn |
         awk 'NR == 1 {print $2}')
-    printf '%-16s %10s ms %8.2f %9s ms %8.2f %10s KiB %8.2f %10s\n' "$program" "$t" \
-        "$(awk "BEGIN {print $t / $kt}")" "$c" "$(awk "BEGIN {print $c / $kc}")" "$r" \
+    printf '%-15s %9s (%6s–%6s) %6s %18s %9s %7.2f %12s %7.2f %10s\n' "$program" "$t" "$q1" "$q3" \
+        "$fastest" "$(ratios "$program")" "$c" "$(awk "BEGIN {print $c / $kc}")" "$r" \
         "$(awk "BEGIN {print $r / $kr}")" "$size"
 done
 if [[ -s "$work/phases" ]]; then

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/font_warm_up.h"
 #include "host/host_window.h"
 #include "host/scene_graph_choice.h"
 #include "host/single_instance.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         return 64;
     }
     plotwright::host::applySceneGraph(*sceneGraph);
+    plotwright::host::drawFramesWhenIdle();
+    const plotwright::host::FontConfigurationWarmUp fonts;
     QGuiApplication application(argc, argv);
     printPhase("application");
     // One program per data folder: a second start hands its arguments to the running one, which

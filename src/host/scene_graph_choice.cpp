@@ -48,6 +48,12 @@ void applySceneGraph(SceneGraph choice) {
     }
 }
 
+void drawFramesWhenIdle() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) {
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    }
+}
+
 std::string sceneGraphName(const QQuickWindow& window) {
     const QSGRendererInterface* renderer = window.rendererInterface();
     if (renderer == nullptr) {

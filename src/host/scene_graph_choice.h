@@ -26,6 +26,12 @@ std::optional<SceneGraph> chooseSceneGraph(const std::vector<std::string>& args,
 // Must run before the first window exists.
 void applySceneGraph(SceneGraph choice);
 
+// A frame asked for is drawn as soon as the event loop has nothing else to do, rather than after
+// the platform's default idle time of up to 5 ms (a third of a frame's budget for every key and
+// click). Animations keep their own timer, so frames are not drawn more often. A value already
+// in QT_QPA_UPDATE_IDLE_TIME is kept. Must run before the application object exists.
+void drawFramesWhenIdle();
+
 // "software" or the graphics API Qt Quick actually uses for `window`, once it has drawn.
 std::string sceneGraphName(const QQuickWindow& window);
 

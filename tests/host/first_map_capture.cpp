@@ -135,9 +135,18 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    // Its put-image requests reach the server shortly after it reports the frame.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<std::uint32_t> drawn = capture(c, window, width, height);
+    // Its put-image requests reach the server shortly after it reports the frame, later on a busy
+    // machine: read the window until two readings 100 ms apart agree (at most 5 s).
+    std::vector<std::uint32_t> drawn;
+    for (int reading = 0; reading < 50; ++reading) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<std::uint32_t> now = capture(c, window, width, height);
+        const bool settled = !now.empty() && now == drawn;
+        drawn = std::move(now);
+        if (settled) {
+            break;
+        }
+    }
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     if (!framed || atMap.empty() || drawn.size() != atMap.size()) {

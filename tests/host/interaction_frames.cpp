@@ -10,7 +10,10 @@
 //   materials          opening the material drop-down of the material estimate, `rounds` times
 //   database           opening the material database in Settings (one measurement)
 // Prints one line per measurement: "<interaction> <ms>", then "peak-kb <VmHWM>" and "rss-kb
-// <VmRSS>" of the whole process. Run under Xvfb (bench/frames/interactions.sh) with XDG_DATA_HOME
+// <VmRSS>" of the whole process. Draws with the scene graph the program chooses (its default, or
+// QT_QUICK_BACKEND / PLOTWRIGHT_RENDERER=software|gpu). With PLOTWRIGHT_FRAME_BREAKDOWN set, each
+// line also says where the time went: "act" (the input handled, up to its return), "polish"
+// (layouts and bindings until the frame starts), "sync", "render" and "swap" (the frame itself). Run under Xvfb (bench/frames/interactions.sh) with XDG_DATA_HOME
 // set to a folder of its own: the tool writes the document it shows there.
 #include <QCoreApplication>
 #include <QDir>
@@ -27,8 +30,10 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/host_window.h"
+#include "host/scene_graph_choice.h"
 #include "host/screenshot_support.h"
 
 namespace {
@@ -94,25 +99,64 @@ long statusKb(const char* field) {
     return -1;
 }
 
+// Where a frame's time went, in ms from the action: the input handled, then the last frame's
+// synchronisation, rendering and swap.
+struct Breakdown {
+    double acted = 0;
+    double syncStart = 0;
+    double renderStart = 0;
+    double renderEnd = 0;
+    double swapped = 0;
+};
+
+Breakdown lastBreakdown;
+
 // Milliseconds from `act` to the end of the first frame after which `shows` holds.
 double timeFrame(QQuickWindow& window, const std::function<void()>& act,
                  const std::function<bool()>& shows) {
     bool done = false;
-    const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                                             [&] { done = done || shows(); });
     QElapsedTimer timer;
+    Breakdown breakdown;
+    const auto now = [&timer] { return static_cast<double>(timer.nsecsElapsed()) / 1e6; };
+    const QMetaObject::Connection connections[] = {
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window,
+                         [&] { breakdown.syncStart = now(); }, Qt::DirectConnection),
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window,
+                         [&] { breakdown.renderStart = now(); }, Qt::DirectConnection),
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window,
+                         [&] { breakdown.renderEnd = now(); }, Qt::DirectConnection),
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                         [&] {
+                             if (!done) {
+                                 breakdown.swapped = now();
+                                 done = shows();
+                             }
+                         }),
+    };
     timer.start();
     act();
+    breakdown.acted = now();
     while (!done && timer.elapsed() < 200000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    QObject::disconnect(connection);
+    const double ms = now();
+    for (const auto& connection : connections) {
+        QObject::disconnect(connection);
+    }
+    lastBreakdown = breakdown;
     return done ? ms : -1;
 }
 
 void print(const char* what, double ms) {
-    std::printf("%s %.2f\n", what, ms);
+    static const bool detailed = qEnvironmentVariableIsSet("PLOTWRIGHT_FRAME_BREAKDOWN");
+    if (detailed) {
+        const Breakdown& b = lastBreakdown;
+        std::printf("%s %.2f act %.2f polish %.2f sync %.2f render %.2f swap %.2f\n", what, ms,
+                    b.acted, b.syncStart - b.acted, b.renderStart - b.syncStart,
+                    b.renderEnd - b.renderStart, b.swapped - b.renderEnd);
+    } else {
+        std::printf("%s %.2f\n", what, ms);
+    }
     std::fflush(stdout);
 }
 
@@ -292,6 +336,19 @@ int main(int argc, char** argv) {
                      "<settings|keypad|history|search|card|materials|database> [rounds]\n");
         return 64;
     }
+    // As the program chooses, before any window exists.
+    std::vector<std::string> arguments;
+    if (const QByteArray renderer = qgetenv("PLOTWRIGHT_RENDERER"); !renderer.isEmpty()) {
+        arguments.push_back("--renderer=" + renderer.toStdString());
+    }
+    const auto sceneGraph =
+        plotwright::host::chooseSceneGraph(arguments, qgetenv("QT_QUICK_BACKEND").toStdString());
+    if (!sceneGraph) {
+        std::fprintf(stderr, "%s\n", plotwright::host::rendererUsage);
+        return 64;
+    }
+    plotwright::host::applySceneGraph(*sceneGraph);
+    plotwright::host::drawFramesWhenIdle();
     QGuiApplication application(argc, argv);
     if (!writeDocument(std::atoi(argv[2]), std::atoi(argv[3]))) {
         return 1;

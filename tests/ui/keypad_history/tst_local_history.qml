@@ -71,6 +71,12 @@ Item {
             return found;
         }
 
+        // A card's details are made when it opens and let go when it closes.
+        function detailsShown(item) {
+            const details = findChild(item, "historyCardDetails");
+            return details !== null && details.visible;
+        }
+
         function texts(item, objectName) {
             return findChild(item, objectName).text;
         }
@@ -100,12 +106,12 @@ Item {
             compare(texts(first, "historyCardTitle"), "Basic Calculator • Expression");
             verify(/^2 · \d{4}-\d\d-\d\d \d\d:\d\d$/.test(texts(first, "historyCardSubtitle")),
                    texts(first, "historyCardSubtitle"));
-            const details = findChild(first, "historyCardDetails");
-            verify(!details.visible);
+            verify(!detailsShown(first));
 
             waitForRendering(screen);
             mouseClick(first, 40, 20);
-            verify(details.visible);
+            verify(detailsShown(first));
+            const details = findChild(first, "historyCardDetails");
             compare(texts(first, "historyCardFormula"), "1+1");
             // In reading order: the inputs, then the formula and steps (beside them in a wide card).
             const lines = [];
@@ -123,7 +129,7 @@ Item {
             compare([reuse.text, remove.text], ["Open in calculator", "Delete entry"]);
             verify(reuse.mapToItem(details, 0, 0).x < remove.mapToItem(details, 0, 0).x);
             mouseClick(first, 40, 20);
-            verify(!details.visible);
+            verify(!detailsShown(first));
 
             record(model, ["2*3", "7-1"]);
             tryCompare(model, "historyCount", 3);
@@ -131,18 +137,18 @@ Item {
             mouseClick(card(screen, 0), 40, 20);
             mouseClick(card(screen, 2), 40, 20);
             waitForRendering(screen);
-            const deleteButton = findChild(card(screen, 1), "deleteEntryButton");
-            verify(!deleteButton.visible);
+            verify(!detailsShown(card(screen, 1)));
             mouseClick(card(screen, 1), 40, 20);
             waitForRendering(screen);
+            const deleteButton = findChild(card(screen, 1), "deleteEntryButton");
             verify(deleteButton.visible);
             compare(deleteButton.iconName, "delete");
             mouseClick(deleteButton);
             compare(model.historyCount, 2);
             // The card above keeps its state; the one that moved up starts collapsed.
-            verify(findChild(card(screen, 0), "historyCardDetails").visible);
+            verify(detailsShown(card(screen, 0)));
             compare(texts(card(screen, 1), "historyCardSubtitle").split(" · ")[0], "2");
-            verify(!findChild(card(screen, 1), "historyCardDetails").visible);
+            verify(!detailsShown(card(screen, 1)));
 
             waitForRendering(screen);
             mouseClick(findChild(card(screen, 0), "deleteEntryButton"));

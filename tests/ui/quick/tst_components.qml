@@ -543,6 +543,25 @@ TestCase {
         compare(host.staticChip.Accessible.role, Accessible.StaticText);
     }
 
+    // A tooltip is made when it is first wanted, then shows on keyboard focus and on hover.
+    function test_iconButtonTooltipOnFocusAndHover() {
+        const host = createTemporaryObject(buttonsHost, testCase);
+        const icon = host.icon;
+        compare(icon.tooltipItem, null, "no tooltip before it is wanted");
+        host.filled.forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Tab);
+        verify(icon.activeFocus);
+        verify(icon.tooltipItem);
+        compare(icon.tooltipItem.text, "Saved calculations");
+        tryCompare(icon.tooltipItem, "opened", true);
+        host.filled.forceActiveFocus(Qt.MouseFocusReason);
+        tryCompare(icon.tooltipItem, "visible", false);
+        mouseMove(icon, icon.width / 2, icon.height / 2);
+        tryCompare(icon.tooltipItem, "opened", true);
+        mouseMove(host.filled, 5, 5);
+        tryCompare(icon.tooltipItem, "visible", false);
+    }
+
     // ---- ScrollingPage ----
 
     function test_scrollingPage() {

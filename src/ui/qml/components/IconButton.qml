@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Plotwright
@@ -63,8 +64,19 @@ T.Button {
         controlRadius: 20
     }
 
-    PlainTooltip {
-        text: control.shortcut.length > 0 ? control.tooltip + " (" + control.shortcut + ")" : control.tooltip
-        visible: control.tooltip.length > 0 && (control.hovered || control.visualFocus)
+    // Made the first time it is wanted: a tooltip is a pop-up with items of its own, and most
+    // buttons on a page are never hovered.
+    readonly property bool tooltipWanted: tooltip.length > 0 && (hovered || visualFocus)
+    property PlainTooltip tooltipItem: null
+    onTooltipWantedChanged: {
+        if (tooltipWanted && !tooltipItem)
+            tooltipItem = tooltipComponent.createObject(control) as PlainTooltip;
+    }
+    Component {
+        id: tooltipComponent
+        PlainTooltip {
+            text: control.shortcut.length > 0 ? control.tooltip + " (" + control.shortcut + ")" : control.tooltip
+            visible: control.tooltipWanted
+        }
     }
 }

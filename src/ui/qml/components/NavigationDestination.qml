@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Plotwright
@@ -83,8 +84,18 @@ T.AbstractButton {
         color: destination.selected ? Theme.onSurface : Theme.onSurfaceVariant
     }
 
-    PlainTooltip {
-        text: destination.text + " (" + destination.shortcut + ")"
-        visible: destination.shortcut.length > 0 && (destination.hovered || destination.visualFocus)
+    // Made the first time it is wanted (see IconButton).
+    readonly property bool tooltipWanted: shortcut.length > 0 && (hovered || visualFocus)
+    property PlainTooltip tooltipItem: null
+    onTooltipWantedChanged: {
+        if (tooltipWanted && !tooltipItem)
+            tooltipItem = tooltipComponent.createObject(destination) as PlainTooltip;
+    }
+    Component {
+        id: tooltipComponent
+        PlainTooltip {
+            text: destination.text + " (" + destination.shortcut + ")"
+            visible: destination.tooltipWanted
+        }
     }
 }

@@ -288,94 +288,99 @@ Rectangle {
                     }
                 }
 
+                // Made when the card opens: most cards stay closed, and a closed card is then
+                // just its header, quick to make as the list scrolls or narrows. (A Repeater
+                // rather than a Loader: Qt 6.4's Loader refuses a component bound to a delegate.)
                 // One column, or two in a wide card: the inputs beside the formula and steps.
-                GridLayout {
-                    id: details
-                    objectName: "historyCardDetails"
-                    visible: card.expanded
-                    Layout.fillWidth: true
-                    Layout.topMargin: 12
-                    columns: card.width >= 840 ? 2 : 1
-                    columnSpacing: 32
-                    rowSpacing: 8
-
-                    ColumnLayout {
-                        objectName: "historyCardInputs"
+                Repeater {
+                    model: card.expanded ? 1 : 0
+                    delegate: GridLayout {
+                        id: details
+                        objectName: "historyCardDetails"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignTop
-                        spacing: 4
+                        Layout.topMargin: 12
+                        columns: card.width >= 840 ? 2 : 1
+                        columnSpacing: 32
+                        rowSpacing: 8
 
-                        Text {
-                            textFormat: Text.PlainText
-                            text: "Recorded inputs"
-                            font: Typography.strong
-                            color: Theme.onSurface
-                        }
-                        Repeater {
-                            model: card.inputLines
-                            delegate: Text {
-                                textFormat: Text.PlainText
-                                required property string modelData
-                                Layout.fillWidth: true
-                                text: modelData
-                                font: Typography.bodyMedium
-                                color: Theme.onSurface
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                    }
-                    ColumnLayout {
-                        objectName: "historyCardWork"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignTop
-                        spacing: 4
-
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.topMargin: details.columns === 1 ? 4 : 0
-                            text: "Formula"
-                            font: Typography.strong
-                            color: Theme.onSurface
-                        }
-                        SelectableText {
-                            objectName: "historyCardFormula"
+                        ColumnLayout {
+                            objectName: "historyCardInputs"
                             Layout.fillWidth: true
-                            text: card.formula
-                        }
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.topMargin: 8
-                            text: "Calculation steps"
-                            font: Typography.strong
-                            color: Theme.onSurface
-                        }
-                        Repeater {
-                            model: card.stepLines
-                            delegate: SelectableText {
-                                required property string modelData
-                                Layout.fillWidth: true
-                                text: modelData
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            spacing: 4
+
+                            Text {
+                                textFormat: Text.PlainText
+                                text: "Recorded inputs"
+                                font: Typography.strong
+                                color: Theme.onSurface
+                            }
+                            Repeater {
+                                model: card.inputLines
+                                delegate: Text {
+                                    textFormat: Text.PlainText
+                                    required property string modelData
+                                    Layout.fillWidth: true
+                                    text: modelData
+                                    font: Typography.bodyMedium
+                                    color: Theme.onSurface
+                                    wrapMode: Text.Wrap
+                                }
                             }
                         }
-                    }
-                    RowLayout {
-                        Layout.columnSpan: details.columns
-                        Layout.alignment: Qt.AlignRight
-                        spacing: 8
-                        TextButton {
-                            objectName: "reuseEntryButton"
-                            iconName: "open_in_new"
-                            text: "Open in calculator"
-                            onClicked: screen.reuse(vm.entryAt(card.index))
+                        ColumnLayout {
+                            objectName: "historyCardWork"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            spacing: 4
+
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.topMargin: details.columns === 1 ? 4 : 0
+                                text: "Formula"
+                                font: Typography.strong
+                                color: Theme.onSurface
+                            }
+                            SelectableText {
+                                objectName: "historyCardFormula"
+                                Layout.fillWidth: true
+                                text: card.formula
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.topMargin: 8
+                                text: "Calculation steps"
+                                font: Typography.strong
+                                color: Theme.onSurface
+                            }
+                            Repeater {
+                                model: card.stepLines
+                                delegate: SelectableText {
+                                    required property string modelData
+                                    Layout.fillWidth: true
+                                    text: modelData
+                                }
+                            }
                         }
-                        TextButton {
-                            objectName: "deleteEntryButton"
-                            iconName: "delete"
-                            text: "Delete entry"
-                            enabled: vm.ready
-                            onClicked: vm.deleteEntry(card.index)
+                        RowLayout {
+                            Layout.columnSpan: details.columns
+                            Layout.alignment: Qt.AlignRight
+                            spacing: 8
+                            TextButton {
+                                objectName: "reuseEntryButton"
+                                iconName: "open_in_new"
+                                text: "Open in calculator"
+                                onClicked: screen.reuse(vm.entryAt(card.index))
+                            }
+                            TextButton {
+                                objectName: "deleteEntryButton"
+                                iconName: "delete"
+                                text: "Delete entry"
+                                enabled: vm.ready
+                                onClicked: vm.deleteEntry(card.index)
+                            }
                         }
                     }
                 }
