@@ -1,5 +1,6 @@
 #include "calculators/form_reading.h"
 
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -43,13 +44,81 @@ ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<st
 
 std::vector<std::string> inputLines(const CalculatorDefinition& entry,
                                     const std::vector<std::string>& texts) {
+    return inputLines(entry, texts, core::UnitSystem::usCustomary);
+}
+
+std::optional<FieldUnit> fieldUnit(const NumberInput& input) {
+    using core::Unit;
+    // "minutes" is the label of the minute, whose symbol is "min"; it is metric already.
+    if (input.unitLabel.empty() || input.unitLabel == "%" || input.unitLabel == "minutes") {
+        return std::nullopt;
+    }
+    for (const auto& info : core::allUnits()) {
+        if (info.symbol == input.unitLabel) {
+            if (info.unit == Unit::psi) {
+                return FieldUnit{info.unit, Unit::bar};  // supply pressure, as gauges read it
+            }
+            return FieldUnit{info.unit, std::nullopt};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string shownUnitLabel(const NumberInput& input, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    if (!unit || system == core::UnitSystem::usCustomary) {
+        return input.unitLabel;
+    }
+    return core::shownSymbol(unit->unit, system, unit->metricChoice);
+}
+
+double fromShownUnit(const NumberInput& input, double typed, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    return unit ? core::valueFromShown(typed, unit->unit, system, unit->metricChoice) : typed;
+}
+
+double toShownUnit(const NumberInput& input, double value, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    return unit ? core::shownValue(value, unit->unit, system, unit->metricChoice) : value;
+}
+
+std::string shownDefaultText(const NumberInput& input, core::UnitSystem system) {
+    const auto value = core::readNumber(input.defaultText);
+    const auto unit = fieldUnit(input);
+    if (!value || !unit || core::shownUnit(unit->unit, system, unit->metricChoice) == unit->unit) {
+        return input.defaultText;
+    }
+    std::string text = core::fixedText(toShownUnit(input, *value, system), 4);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
+                         core::UnitSystem system) {
+    requireOneTextPerInput(entry, texts);
+    ComputeInputs values;
+    for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
+        const NumberInput& input = entry.inputs[i];
+        values[input.key] = fromShownUnit(input, readField(input, texts[i]), system);
+    }
+    return values;
+}
+
+std::vector<std::string> inputLines(const CalculatorDefinition& entry,
+                                    const std::vector<std::string>& texts,
+                                    core::UnitSystem system) {
     requireOneTextPerInput(entry, texts);
     std::vector<std::string> lines;
     lines.reserve(entry.inputs.size());
     for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
         const NumberInput& input = entry.inputs[i];
         const std::string line = input.label + ": " + std::string(core::trimWhiteSpace(texts[i])) +
-                                 " " + input.unitLabel;
+                                 " " + shownUnitLabel(input, system);
         lines.emplace_back(core::trimWhiteSpace(line));
     }
     return lines;

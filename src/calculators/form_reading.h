@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "calculators/catalog.h"
+#include "core/unit_system.h"
+#include "core/units.h"
 
 namespace plotwright::calculators {
 
@@ -35,5 +37,37 @@ std::vector<std::string> inputLines(const CalculatorDefinition& entry,
 // calculator changed since the line was recorded).
 std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
                                                             const std::vector<std::string>& lines);
+
+// How a field's number relates to units: the unit the calculator reads it in, and the metric
+// unit a trade types it in where that is not the usual counterpart (bar for supply pressure).
+struct FieldUnit {
+    core::Unit unit;
+    std::optional<core::Unit> metricChoice;
+};
+
+// The unit of a field, from its unit label; none for plain numbers, percentages and C.
+std::optional<FieldUnit> fieldUnit(const NumberInput& input);
+
+// The unit label the field shows under `system` ("ft" or "m"; "%" and "" stay).
+std::string shownUnitLabel(const NumberInput& input, core::UnitSystem system);
+
+// A number typed in the unit the field shows under `system`, in the calculator's unit.
+double fromShownUnit(const NumberInput& input, double typed, core::UnitSystem system);
+// A number in the calculator's unit as the field shows it under `system`.
+double toShownUnit(const NumberInput& input, double value, core::UnitSystem system);
+
+// The default text of a field under `system`: as written in US customary, the default converted
+// to the shown unit (four decimals at most) in metric.
+std::string shownDefaultText(const NumberInput& input, core::UnitSystem system);
+
+// readFields for a form whose texts are typed in `system`'s units; the values come back in the
+// calculator's units, so the compute operation and its answer are the same in either system.
+ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
+                         core::UnitSystem system);
+
+// inputLines with the unit labels `system` shows.
+std::vector<std::string> inputLines(const CalculatorDefinition& entry,
+                                    const std::vector<std::string>& texts,
+                                    core::UnitSystem system);
 
 }  // namespace plotwright::calculators
