@@ -7,7 +7,8 @@ namespace plotwright::cli {
 std::string_view verbDetails(std::string_view verb) {
     if (verb == "list") {
         return R"txt(
-Prints every section, its calculator ids and each form's inputs as key=default unit  Label.
+Prints every section, its calculator ids and each form's inputs as key=default unit  Label
+(--units metric: the defaults and units a metric form shows).
 Example:
   plotwright-calc list
 )txt";
@@ -17,6 +18,10 @@ Example:
 Runs one form calculator. Inputs are key=value with the keys that plotwright-calc list shows;
 an input left out takes its default. --decimals sets the shown digits (0 to 12, default 3).
   plotwright-calc run "Landscape/Rectangle area" length=20 width=9.5 --decimals 2
+
+--units metric reads every input in the metric unit that plotwright-calc list --units metric
+shows (m, mm, m², m³, kg, bar, L/min, kg/m³) and prints the result and steps in metric units.
+  plotwright-calc run "Landscape/Rectangle area" length=6 width=2.9 --units metric
 
 --each FILE.csv (or - for standard input) runs it once per CSV row. The header row names input
 keys; a key the header leaves out keeps its default (or the key=value given with --each). Prints
