@@ -153,6 +153,14 @@ LocalData assembleDocument(DocumentParts parts) {
         colorScheme = member->get_ref<const std::string&>();
     }
 
+    std::optional<std::string> unitSystem;
+    if (const Json* member = optionalMember(value, "unitSystem")) {
+        if (!member->is_string()) {
+            throw core::TypeMismatch("\"unitSystem\" must be a string");
+        }
+        unitSystem = member->get_ref<const std::string&>();
+    }
+
     LocalData::HiddenCalculators hidden;
     if (optionalMember(value, "hiddenCalculators")) {
         hidden = json_fields::requireStringArray(value, "hiddenCalculators");
@@ -160,7 +168,7 @@ LocalData assembleDocument(DocumentParts parts) {
 
     return LocalData(std::move(history), std::move(materialPresets), decimals, std::move(themeName),
                      std::move(hidden), std::move(irrigationPresets))
-        .copyWith({.colorScheme = std::move(colorScheme)});
+        .copyWith({.colorScheme = std::move(colorScheme), .unitSystem = std::move(unitSystem)});
 }
 
 }  // namespace plotwright::storage

@@ -61,14 +61,23 @@ LocalData LocalData::copyWith(Changes changes) const {
     if (changes.colorScheme) {
         copy.colorScheme_ = std::move(changes.colorScheme);
     }
+    if (changes.unitSystem) {
+        copy.unitSystem_ = std::move(changes.unitSystem);
+    }
     return copy;
+}
+
+core::UnitSystem LocalData::units() const {
+    return unitSystem_ == metricUnitSystem ? core::UnitSystem::metric
+                                           : core::UnitSystem::usCustomary;
 }
 
 bool LocalData::operator==(const LocalData& other) const {
     return decimals_ == other.decimals_ && themeName() == other.themeName() &&
            hiddenCalculators() == other.hiddenCalculators() && history() == other.history() &&
            materialPresets() == other.materialPresets() &&
-           irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_;
+           irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_ &&
+           unitSystem_ == other.unitSystem_;
 }
 
 LocalData LocalData::fromJson(const Json& value) {
@@ -113,6 +122,9 @@ Json LocalData::toJson() const {
     object["themeName"] = themeName();
     if (colorScheme_) {
         object["colorScheme"] = *colorScheme_;
+    }
+    if (unitSystem_) {
+        object["unitSystem"] = *unitSystem_;
     }
     object["hiddenCalculators"] = hiddenCalculators();
 

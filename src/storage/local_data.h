@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/unit_system.h"
+
 #include "storage/irrigation_preset.h"
 #include "storage/material_preset.h"
 #include "storage/ordered_map.h"
@@ -27,6 +29,9 @@ inline constexpr const char* defaultThemeName = "Green";
 inline constexpr const char* lightColorScheme = "light";
 inline constexpr const char* darkColorScheme = "dark";
 inline constexpr const char* systemColorScheme = "system";
+// The unit system choices; a document without one shows and types US customary units.
+inline constexpr const char* usCustomaryUnitSystem = "usCustomary";
+inline constexpr const char* metricUnitSystem = "metric";
 
 // Everything the program remembers between runs. Immutable: copyWith builds a new document.
 // Lists and maps are held behind shared pointers to const, so documents share them cheaply and
@@ -52,6 +57,10 @@ public:
     // Light, dark or following the desktop, as stored; none until the user picks one, so a
     // document is written back as it was read. Any text is kept as it was.
     const std::optional<std::string>& colorScheme() const { return colorScheme_; }
+    // US customary or metric, as stored; none until the user picks one, and any text is kept as
+    // it was read (a text other than "metric" shows US customary).
+    const std::optional<std::string>& unitSystem() const { return unitSystem_; }
+    core::UnitSystem units() const;
 
     // Each given value replaces its field; omitted ones are shared with this document. Checks
     // nothing. Use as data.copyWith({.decimals = 4}).
@@ -63,6 +72,7 @@ public:
         std::optional<HiddenCalculators> hiddenCalculators = std::nullopt;
         std::optional<IrrigationPresets> irrigationPresets = std::nullopt;
         std::optional<std::string> colorScheme = std::nullopt;
+        std::optional<std::string> unitSystem = std::nullopt;
     };
     LocalData copyWith(Changes changes) const;
 
@@ -83,6 +93,7 @@ private:
     std::shared_ptr<const HiddenCalculators> hiddenCalculators_;
     std::shared_ptr<const IrrigationPresets> irrigationPresets_;
     std::optional<std::string> colorScheme_;
+    std::optional<std::string> unitSystem_;
 };
 
 }  // namespace plotwright::storage
