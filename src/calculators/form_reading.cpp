@@ -82,20 +82,41 @@ double toShownUnit(const NumberInput& input, double value, core::UnitSystem syst
     return unit ? core::shownValue(value, unit->unit, system, unit->metricChoice) : value;
 }
 
+namespace {
+
+// A converted figure as a field shows it: four decimals at most, no trailing zeros.
+std::string convertedText(double value) {
+    std::string text = core::fixedText(value, 4);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+}  // namespace
+
 std::string shownDefaultText(const NumberInput& input, core::UnitSystem system) {
-    const auto value = core::readNumber(input.defaultText);
+    return textInUnits(input, input.defaultText, core::UnitSystem::usCustomary, system);
+}
+
+std::string textInUnits(const NumberInput& input, const std::string& text, core::UnitSystem from,
+                        core::UnitSystem to) {
+    const auto value = core::readNumber(text);
     const auto unit = fieldUnit(input);
-    if (!value || !unit || core::shownUnit(unit->unit, system, unit->metricChoice) == unit->unit) {
-        return input.defaultText;
+    if (!value || !unit || from == to ||
+        core::shownUnit(unit->unit, core::UnitSystem::metric, unit->metricChoice) == unit->unit) {
+        return text;
     }
-    std::string text = core::fixedText(toShownUnit(input, *value, system), 4);
-    while (text.back() == '0') {
-        text.pop_back();
+    try {
+        return convertedText(toShownUnit(input, fromShownUnit(input, *value, from), to));
+    } catch (const core::ArgumentError&) {
+        return text;  // overflows in the other unit: left for the reader to report
     }
-    if (text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
 }
 
 ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
@@ -122,6 +143,42 @@ std::vector<std::string> inputLines(const CalculatorDefinition& entry,
         lines.emplace_back(core::trimWhiteSpace(line));
     }
     return lines;
+}
+
+std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
+                                                            const std::vector<std::string>& lines,
+                                                            core::UnitSystem system) {
+    using core::UnitSystem;
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(entry.inputs.size());
+    for (const NumberInput& input : entry.inputs) {
+        const std::string prefix = input.label + ": ";
+        std::optional<std::string> text;
+        for (const auto& line : lines) {
+            if (line.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            std::string rest = line.substr(prefix.size());
+            // Which system the line was typed in shows in its unit; none keeps the text as is.
+            UnitSystem recorded = system;
+            for (UnitSystem candidate : {system, system == UnitSystem::metric
+                                                     ? UnitSystem::usCustomary
+                                                     : UnitSystem::metric}) {
+                const std::string label = shownUnitLabel(input, candidate);
+                const std::string suffix = " " + label;
+                if (!label.empty() && rest.size() >= suffix.size() &&
+                    rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    rest.resize(rest.size() - suffix.size());
+                    recorded = candidate;
+                    break;
+                }
+            }
+            text = textInUnits(input, std::string(core::trimWhiteSpace(rest)), recorded, system);
+            break;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,

@@ -60,6 +60,11 @@ double toShownUnit(const NumberInput& input, double value, core::UnitSystem syst
 // to the shown unit (four decimals at most) in metric.
 std::string shownDefaultText(const NumberInput& input, core::UnitSystem system);
 
+// A field's text typed under `from`, as the same length (or mass, …) is typed under `to`; a text
+// that is not a number, or a field whose unit does not change, is kept as it is.
+std::string textInUnits(const NumberInput& input, const std::string& text, core::UnitSystem from,
+                        core::UnitSystem to);
+
 // readFields for a form whose texts are typed in `system`'s units; the values come back in the
 // calculator's units, so the compute operation and its answer are the same in either system.
 ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
@@ -69,5 +74,11 @@ ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<st
 std::vector<std::string> inputLines(const CalculatorDefinition& entry,
                                     const std::vector<std::string>& texts,
                                     core::UnitSystem system);
+
+// textsFromInputLines for a form typed in `system`: a line recorded with the other system's unit
+// gives its number converted, so a calculation reopens with the same quantities.
+std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
+                                                            const std::vector<std::string>& lines,
+                                                            core::UnitSystem system);
 
 }  // namespace plotwright::calculators

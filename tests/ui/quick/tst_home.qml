@@ -171,10 +171,14 @@ TestCase {
         navigate(home, 4);
         const settings = findChild(home, "page-Settings");
         const group = findChild(settings, "visibilityGroup-1");
-        mouseClick(findChild(group, "sectionHeader"));
+        const scroller = findChild(settings, "settingsScroll");
+        const header = findChild(group, "sectionHeader");
+        scroller.contentY = header.mapToItem(scroller.contentItem, 0, 0).y - 200;
+        wait(50);
+        mouseClick(header);
+        tryVerify(() => findChild(group, "switch-Landscape/Slope / grade") !== null);
         const toggle = findChild(group, "switch-Landscape/Slope / grade");
         verify(toggle.checked);
-        const scroller = findChild(settings, "settingsScroll");
         scroller.contentY = toggle.mapToItem(scroller.contentItem, 0, 0).y - 200;
         wait(Qt.styleHints.mouseDoubleClickInterval + 50);
         mouseClick(toggle);
