@@ -16,9 +16,9 @@ using core::figureIn;
 using core::figureOf;
 using core::fixedText;
 using core::plainFigureOf;
-using core::resultOf;
 using core::plainNumberText;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace {
@@ -190,15 +190,16 @@ CalculationResult spreaderApplicationRate(const Quantity& dispensedMass,
     const double covered = effectiveSwathWidth.si() * traveledDistance.si();
     Quantity rate = Quantity(dispensedMass.si() / covered, Unit::kilogramPerSquareMeter)
                         .to(Unit::poundPerThousandSquareFeet);
-    return resultOf("Granular spreader application rate", rate,
-            "Rate = mass dispensed / (effective swath width × travel distance)",
-            {"Mass dispensed: " + figureIn(dispensedMass, Unit::pound, 4),
-             "Effective width: " + figureIn(effectiveSwathWidth, Unit::foot, 3),
-             "Distance: " + figureIn(traveledDistance, Unit::foot, 3),
-             "Area covered: " + figureIn(Quantity(covered, Unit::squareMeter), Unit::squareFoot, 2),
-             "Application: " + figureOf(rate, 4)},
-            {"Effective swath width should come from field calibration for this material.",
-             "Reported rate is for the tested pass pattern, not multiple full-rate passes."});
+    return resultOf(
+        "Granular spreader application rate", rate,
+        "Rate = mass dispensed / (effective swath width × travel distance)",
+        {"Mass dispensed: " + figureIn(dispensedMass, Unit::pound, 4),
+         "Effective width: " + figureIn(effectiveSwathWidth, Unit::foot, 3),
+         "Distance: " + figureIn(traveledDistance, Unit::foot, 3),
+         "Area covered: " + figureIn(Quantity(covered, Unit::squareMeter), Unit::squareFoot, 2),
+         "Application: " + figureOf(rate, 4)},
+        {"Effective swath width should come from field calibration for this material.",
+         "Reported rate is for the tested pass pattern, not multiple full-rate passes."});
 }
 
 CalculationResult dissolvedMassConcentration(const Quantity& soluteMass,
@@ -212,13 +213,13 @@ CalculationResult dissolvedMassConcentration(const Quantity& soluteMass,
         Quantity(soluteMass.si() / finalSolutionVolume.si(), Unit::kilogramPerCubicMeter)
             .to(Unit::milligramPerLiter);
     return resultOf("Dissolved mass concentration", concentration,
-            "Concentration (mg/L) = solute mass (mg) / final solution volume (L)",
-            {"Solute mass: " + figureIn(soluteMass, Unit::milligram, 3),
-             "Final solution volume: " + figureIn(finalSolutionVolume, Unit::liter, 3),
-             "Concentration: " + figureOf(concentration, 3)},
-            {"mg/L is not always numerically equal to mass-based ppm.",
-             "ppm ≈ mg/L only for dilute water-like solutions near 1 kg/L density.",
-             "Use the final solution volume, not only the initial water volume."});
+                    "Concentration (mg/L) = solute mass (mg) / final solution volume (L)",
+                    {"Solute mass: " + figureIn(soluteMass, Unit::milligram, 3),
+                     "Final solution volume: " + figureIn(finalSolutionVolume, Unit::liter, 3),
+                     "Concentration: " + figureOf(concentration, 3)},
+                    {"mg/L is not always numerically equal to mass-based ppm.",
+                     "ppm ≈ mg/L only for dilute water-like solutions near 1 kg/L density.",
+                     "Use the final solution volume, not only the initial water volume."});
 }
 
 CalculationResult dilution(const Quantity& stockConcentration, const Quantity& stockVolume,
@@ -235,12 +236,11 @@ CalculationResult dilution(const Quantity& stockConcentration, const Quantity& s
     Quantity c2 = Quantity((stockConcentration.si() * v1) / v2, Unit::kilogramPerCubicMeter)
                       .to(Unit::milligramPerLiter);
     return resultOf("Diluted nutrient concentration", c2, "C₂ = C₁ × V₁ / V₂",
-            {"C₁ = " + figureIn(stockConcentration, Unit::milligramPerLiter, 3),
-             "V₁ = " + figureIn(stockVolume, Unit::liter, 3),
-             "V₂ = " + figureIn(finalVolume, Unit::liter, 3),
-             "C₂ = " + figureOf(c2, 3)},
-            {"Perfect mixing and no solute loss or chemical reaction.",
-             "Use actual final solution volume; mg/L is not necessarily mass-based ppm."});
+                    {"C₁ = " + figureIn(stockConcentration, Unit::milligramPerLiter, 3),
+                     "V₁ = " + figureIn(stockVolume, Unit::liter, 3),
+                     "V₂ = " + figureIn(finalVolume, Unit::liter, 3), "C₂ = " + figureOf(c2, 3)},
+                    {"Perfect mixing and no solute loss or chemical reaction.",
+                     "Use actual final solution volume; mg/L is not necessarily mass-based ppm."});
 }
 
 CalculationResult nutrientSolutionFromProduct(const Quantity& productMass, double labelPercent,
@@ -257,18 +257,19 @@ CalculationResult nutrientSolutionFromProduct(const Quantity& productMass, doubl
     Quantity concentration =
         Quantity(nutrientKg / finalSolutionVolume.si(), Unit::kilogramPerCubicMeter)
             .to(Unit::milligramPerLiter);
-    return resultOf(name + " solution concentration", concentration,
-            "mg/L = product mass × label %/100 × basis factor ÷ final volume",
-            {"Product mass = " + figureIn(productMass, Unit::gram, 4),
-             name + " label entry = " + plainNumberText(labelPercent) +
-                 "%; basis factor = " + plainNumberText(basisFactor),
-             "Dissolved " + name + " = " +
-                 figureIn(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3),
-             "Final volume = " + figureIn(finalSolutionVolume, Unit::liter, 3),
-             "Concentration = " + figureOf(concentration, 3)},
-            {"Assumes the selected labeled nutrient fully dissolves and remains in solution.",
-             "Actual solubility, nutrient speciation and product impurities are not modeled.",
-             "mg/L approximates ppm only for dilute water-like mixtures."});
+    return resultOf(
+        name + " solution concentration", concentration,
+        "mg/L = product mass × label %/100 × basis factor ÷ final volume",
+        {"Product mass = " + figureIn(productMass, Unit::gram, 4),
+         name + " label entry = " + plainNumberText(labelPercent) +
+             "%; basis factor = " + plainNumberText(basisFactor),
+         "Dissolved " + name + " = " +
+             figureIn(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3),
+         "Final volume = " + figureIn(finalSolutionVolume, Unit::liter, 3),
+         "Concentration = " + figureOf(concentration, 3)},
+        {"Assumes the selected labeled nutrient fully dissolves and remains in solution.",
+         "Actual solubility, nutrient speciation and product impurities are not modeled.",
+         "mg/L approximates ppm only for dilute water-like mixtures."});
 }
 
 }  // namespace FertilizerCalculators

@@ -161,9 +161,9 @@ std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefi
             std::string rest = line.substr(prefix.size());
             // Which system the line was typed in shows in its unit; none keeps the text as is.
             UnitSystem recorded = system;
-            for (UnitSystem candidate : {system, system == UnitSystem::metric
-                                                     ? UnitSystem::usCustomary
-                                                     : UnitSystem::metric}) {
+            for (UnitSystem candidate :
+                 {system,
+                  system == UnitSystem::metric ? UnitSystem::usCustomary : UnitSystem::metric}) {
                 const std::string label = shownUnitLabel(input, candidate);
                 const std::string suffix = " " + label;
                 if (!label.empty() && rest.size() >= suffix.size() &&

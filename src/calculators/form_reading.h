@@ -72,8 +72,7 @@ ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<st
 
 // inputLines with the unit labels `system` shows.
 std::vector<std::string> inputLines(const CalculatorDefinition& entry,
-                                    const std::vector<std::string>& texts,
-                                    core::UnitSystem system);
+                                    const std::vector<std::string>& texts, core::UnitSystem system);
 
 // textsFromInputLines for a form typed in `system`: a line recorded with the other system's unit
 // gives its number converted, so a calculation reopens with the same quantities.

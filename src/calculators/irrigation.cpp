@@ -14,8 +14,8 @@ using core::CalculationResult;
 using core::Dimension;
 using core::figureIn;
 using core::figureOf;
-using core::resultOf;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace {
@@ -40,12 +40,12 @@ CalculationResult precipitationRate(const Quantity& totalHeadFlow, const Quantit
     Quantity rate = Quantity(totalHeadFlow.si() / irrigatedArea.si(), Unit::meterPerSecondPrecip)
                         .to(Unit::inchPerHour);
     return resultOf("Average irrigation precipitation rate", rate,
-            "Precipitation = total flow / wetted area",
-            {"Total head flow: " + figureIn(totalHeadFlow, Unit::gallonPerMinute, 4),
-             "Area: " + figureIn(irrigatedArea, Unit::squareFoot, 2),
-             "Average precipitation: " + figureOf(rate, 4)},
-            {"Represents area-average applied depth, not distribution uniformity.",
-             "Does not account for runoff, wind, or infiltration."});
+                    "Precipitation = total flow / wetted area",
+                    {"Total head flow: " + figureIn(totalHeadFlow, Unit::gallonPerMinute, 4),
+                     "Area: " + figureIn(irrigatedArea, Unit::squareFoot, 2),
+                     "Average precipitation: " + figureOf(rate, 4)},
+                    {"Represents area-average applied depth, not distribution uniformity.",
+                     "Does not account for runoff, wind, or infiltration."});
 }
 
 CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
@@ -92,17 +92,18 @@ CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
     const Quantity loss =
         hazenWilliamsPressureLoss(pipeLength, insideDiameter, flowRate, hazenWilliamsC, &headLoss);
     const double c = hazenWilliamsC;
-    return resultOf("Hazen–Williams friction loss", loss,
-            "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
-            {"Pipe length: " + figureIn(pipeLength, Unit::foot, 3),
-             "Inside diameter: " + figureIn(insideDiameter, Unit::inch, 3),
-             "Water flow: " + figureIn(flowRate, Unit::gallonPerMinute, 3),
-             "Hazen–Williams C: " + core::plainNumberText(c),
-             "Calculated head loss: " + figureOf(Quantity(headLoss, Unit::meter), 4),
-             "Friction pressure loss: " + figureOf(loss, 4)},
-            {"Uses the empirical Hazen–Williams equation for steady water flow in a full pipe.",
-             "Water near 20 °C; fitting/valve losses are not included.",
-             "C must be chosen for the actual pipe condition; no C value is assumed."});
+    return resultOf(
+        "Hazen–Williams friction loss", loss,
+        "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
+        {"Pipe length: " + figureIn(pipeLength, Unit::foot, 3),
+         "Inside diameter: " + figureIn(insideDiameter, Unit::inch, 3),
+         "Water flow: " + figureIn(flowRate, Unit::gallonPerMinute, 3),
+         "Hazen–Williams C: " + core::plainNumberText(c),
+         "Calculated head loss: " + figureOf(Quantity(headLoss, Unit::meter), 4),
+         "Friction pressure loss: " + figureOf(loss, 4)},
+        {"Uses the empirical Hazen–Williams equation for steady water flow in a full pipe.",
+         "Water near 20 °C; fitting/valve losses are not included.",
+         "C must be chosen for the actual pipe condition; no C value is assumed."});
 }
 
 CalculationResult pipeVelocity(const Quantity& flowRate, const Quantity& insideDiameter) {

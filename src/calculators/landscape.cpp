@@ -12,8 +12,8 @@ using core::CalculationResult;
 using core::Dimension;
 using core::figureIn;
 using core::figureOf;
-using core::resultOf;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace LandscapeCalculators {
@@ -55,11 +55,11 @@ CalculationResult materialVolume(const Quantity& area, const Quantity& depth) {
         throw ArgumentError("Area and depth must not be negative");
     }
     Quantity volume = Quantity(area.si() * depth.si(), Unit::cubicMeter).to(Unit::cubicYard);
-    return resultOf("Material volume", volume, "V = area × uniform depth",
-                    {"Area = " + figureIn(area, Unit::squareFoot, 3),
-                     "Depth = " + figureIn(depth, Unit::inch, 3),
-                     "Volume = " + figureOf(volume, 4)},
-                    {"Assumes a uniform layer; does not include compaction or overage."});
+    return resultOf(
+        "Material volume", volume, "V = area × uniform depth",
+        {"Area = " + figureIn(area, Unit::squareFoot, 3),
+         "Depth = " + figureIn(depth, Unit::inch, 3), "Volume = " + figureOf(volume, 4)},
+        {"Assumes a uniform layer; does not include compaction or overage."});
 }
 
 CalculationResult circleArea(const Quantity& radius) {

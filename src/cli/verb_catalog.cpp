@@ -33,8 +33,7 @@ int verbList(const std::vector<std::string>& argsIn, std::ostream& out, std::ost
             }
             out << "\n";
             for (const auto& input : calculator.inputs) {
-                out << "      " << input.key << "="
-                    << calculators::shownDefaultText(input, units);
+                out << "      " << input.key << "=" << calculators::shownDefaultText(input, units);
                 const std::string unitLabel = calculators::shownUnitLabel(input, units);
                 if (!unitLabel.empty()) {
                     out << " " << unitLabel;
@@ -66,8 +65,7 @@ nlohmann::ordered_json resultJson(const core::CalculationResult& result, int dec
 void printResult(const core::CalculationResult& result, int decimals, core::UnitSystem units,
                  std::ostream& out) {
     out << result.title << "\n"
-        << result.formatted(decimals, units) << "\n\nFormula: " << result.formula
-        << "\n\nSteps:\n";
+        << result.formatted(decimals, units) << "\n\nFormula: " << result.formula << "\n\nSteps:\n";
     for (const auto& step : result.stepTexts(units)) {
         out << "  " << step << "\n";
     }
@@ -172,8 +170,9 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
         }
         if (result) {
             const core::Quantity shown = result->shownQuantity(units);
-            out << core::ecmaNumberText(shown.value()) << ',' << csvField(core::symbolOf(shown.unit()))
-                << ',' << csvField(result->formatted(decimals, units)) << ",\n";
+            out << core::ecmaNumberText(shown.value()) << ','
+                << csvField(core::symbolOf(shown.unit())) << ','
+                << csvField(result->formatted(decimals, units)) << ",\n";
         } else {
             out << ",,," << csvField(error) << '\n';
         }

@@ -24,7 +24,8 @@ std::string CalculationResult::formatted(int decimals, UnitSystem system) const 
         throw RangeError("decimals", 0, 12, decimals);
     }
     const Quantity shown = shownQuantity(system);
-    std::string text = fixedText(shown.value(), decimals) + " " + std::string(symbolOf(shown.unit()));
+    std::string text =
+        fixedText(shown.value(), decimals) + " " + std::string(symbolOf(shown.unit()));
     return std::string(trimWhiteSpace(text));
 }
 
@@ -44,8 +45,8 @@ CalculationResult resultOf(std::string title, Quantity quantity, std::string for
                            std::vector<Line> lines, std::vector<std::string> assumptions,
                            std::optional<Unit> metricChoice) {
     std::vector<std::string> steps = lineTexts(lines, UnitSystem::usCustomary);
-    return {std::move(title), quantity,          std::move(formula),
-            std::move(steps), std::move(assumptions), std::move(lines), metricChoice};
+    return {std::move(title),       quantity,         std::move(formula), std::move(steps),
+            std::move(assumptions), std::move(lines), metricChoice};
 }
 
 }  // namespace plotwright::core

@@ -1,6 +1,7 @@
 #include "core/display_policy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/number_text.h"
@@ -88,13 +89,15 @@ double valueFromShown(double shown, Unit unit, UnitSystem system,
 std::string Figure::text(UnitSystem system) const {
     const Unit shown = shownUnit(unit, system, metricChoice);
     std::string number;
-    if (shown == unit) {
+    if (!std::isfinite(value)) {
+        number = digits < 0 ? plainNumberText(value) : fixedText(value, std::max(digits, 0));
+    } else if (shown == unit) {
         // Exactly the US customary text: converted only when the figure always is.
-        const double value = converts ? quantity.to(unit).value() : quantity.value();
-        number = digits < 0 ? plainNumberText(value) : fixedText(value, digits);
+        const double inUnit = converts ? Quantity(value, valueUnit).to(unit).value() : value;
+        number = digits < 0 ? plainNumberText(inUnit) : fixedText(inUnit, digits);
     } else {
-        const double value = quantity.to(shown).value();
-        number = fixedText(value, digits < 0 ? 4 : shownDigits(unit, shown, digits));
+        const double inShown = Quantity(value, valueUnit).to(shown).value();
+        number = fixedText(inShown, digits < 0 ? 4 : shownDigits(unit, shown, digits));
     }
     const std::string_view symbol = symbolOf(shown);
     switch (style) {
@@ -127,15 +130,19 @@ Figure Figure::metricIn(Unit metric) const {
 }
 
 Figure figureIn(const Quantity& quantity, Unit unit, int digits) {
-    return {quantity, unit, digits, true};
+    return {quantity.value(), quantity.unit(), unit, digits, true};
 }
 
 Figure figureOf(const Quantity& quantity, int digits) {
-    return {quantity, quantity.unit(), digits, false};
+    return {quantity.value(), quantity.unit(), quantity.unit(), digits, false};
 }
 
 Figure plainFigureOf(const Quantity& quantity) {
-    return {quantity, quantity.unit(), -1, false};
+    return {quantity.value(), quantity.unit(), quantity.unit(), -1, false};
+}
+
+Figure figureOfValue(double value, Unit unit, int digits) {
+    return {value, unit, unit, digits, false};
 }
 
 Line::Line(std::string text) {
@@ -155,6 +162,11 @@ Line& Line::operator+=(std::string_view text) {
 
 Line& Line::operator+=(const Figure& figure) {
     pieces_.emplace_back(figure);
+    return *this;
+}
+
+Line& Line::append(const Line& other) {
+    pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
     return *this;
 }
 

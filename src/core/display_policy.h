@@ -48,9 +48,10 @@ enum class SymbolStyle {
 
 // A number of a step or cell, kept with its unit until the text is made.
 struct Figure {
-    Quantity quantity;
-    Unit unit;  // the US customary unit of the figure
-    int digits;  // fixed decimals in `unit`; negative writes the plain number text
+    double value;  // in `valueUnit`; may be infinite, as a worked step may show an overflow
+    Unit valueUnit;
+    Unit unit;      // the US customary unit of the figure
+    int digits;     // fixed decimals in `unit`; negative writes the plain number text
     bool converts;  // through Quantity::to like every conversion, or the value as it stands
     SymbolStyle style = SymbolStyle::spaced;
     std::optional<Unit> metricChoice = std::nullopt;
@@ -68,6 +69,8 @@ Figure figureIn(const Quantity& quantity, Unit unit, int digits);
 Figure figureOf(const Quantity& quantity, int digits);
 // `quantity`'s own value as plain number text (fixed 4 digits once converted to another unit).
 Figure plainFigureOf(const Quantity& quantity);
+// A value in `unit` that need not be finite, fixed to `digits` (plain text when negative).
+Figure figureOfValue(double value, Unit unit, int digits);
 
 // One line of steps or notes: literal text and figures, in order.
 class Line {
@@ -79,6 +82,7 @@ public:
 
     Line& operator+=(std::string_view text);
     Line& operator+=(const Figure& figure);
+    Line& append(const Line& other);
 
     std::string text(UnitSystem system) const;
 

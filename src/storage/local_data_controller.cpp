@@ -350,9 +350,8 @@ void LocalDataController::setColorScheme(const std::string& colorScheme) {
 }
 
 void LocalDataController::setUnitSystem(const std::string& unitSystem) {
-    state_->change([unitSystem](const LocalData& data) {
-        return data.copyWith({.unitSystem = unitSystem});
-    });
+    state_->change(
+        [unitSystem](const LocalData& data) { return data.copyWith({.unitSystem = unitSystem}); });
 }
 
 void LocalDataController::setCalculatorVisible(const std::string& calculatorId, bool visible) {

@@ -328,8 +328,8 @@ void CalculatorWorkbenchViewModel::followUnits() {
         fieldUnits_ = next;
         fields_.load(entry->inputs, next);
         for (std::size_t i = 0; i < typed.size() && i < entry->inputs.size(); ++i) {
-            fields_.setText(static_cast<int>(i),
-                            qText(calculators::textInUnits(entry->inputs[i], typed[i], before, next)));
+            fields_.setText(static_cast<int>(i), qText(calculators::textInUnits(
+                                                     entry->inputs[i], typed[i], before, next)));
         }
         fields_.setError(error_ ? error_->field : QString(), error_ ? error_->message : QString());
     }

@@ -16,8 +16,8 @@
 
 namespace plotwright::ui {
 
-// The settings screen: theme, light or dark, units, decimal places, calculator visibility and the two
-// preset lists, all read from and written to the controller; no state of its own.
+// The settings screen: theme, light or dark, units, decimal places, calculator visibility and the
+// two preset lists, all read from and written to the controller; no state of its own.
 class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT

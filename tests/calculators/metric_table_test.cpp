@@ -56,8 +56,8 @@ std::vector<std::string> metricTexts(const Case& c) {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < c.usTexts.size(); ++i) {
         const double us = *core::readNumber(c.usTexts[i]);
-        texts.push_back(core::plainNumberText(
-            toShownUnit(c.entry->inputs[i], us, UnitSystem::metric)));
+        texts.push_back(
+            core::plainNumberText(toShownUnit(c.entry->inputs[i], us, UnitSystem::metric)));
     }
     return texts;
 }
@@ -87,8 +87,9 @@ void expectSameFigures(const std::string& metric, const std::string& converted,
         const double unit = point == std::string::npos
                                 ? 1
                                 : std::pow(10.0, -static_cast<int>(a[i].size() - point - 1));
-        EXPECT_LE(std::abs(std::stod(a[i]) - std::stod(b[i])), unit * 1.0001)
-            << where << "\n" << metric << "\n" << converted;
+        EXPECT_LE(std::abs(std::stod(a[i]) - std::stod(b[i])), unit * 1.0001) << where << "\n"
+                                                                              << metric << "\n"
+                                                                              << converted;
     }
 }
 
@@ -195,10 +196,9 @@ TEST(MetricTable, MetricStepsOfTheDefaults) {
                                         "Elevation pressure change: 0.23869 bar",
                                         "Result: 3.55342 bar"}));
     EXPECT_EQ(steps("Irrigation/Pipe water velocity"),
-              (std::vector<std::string>{"1.494 m/s", "Flow: 45.4249 L/min",
-                                        "Actual internal diameter: 25.40 mm",
-                                        "Pipe cross-sectional area: 0.0005067 m²",
-                                        "Velocity: 1.4941 m/s"}));
+              (std::vector<std::string>{
+                  "1.494 m/s", "Flow: 45.4249 L/min", "Actual internal diameter: 25.40 mm",
+                  "Pipe cross-sectional area: 0.0005067 m²", "Velocity: 1.4941 m/s"}));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ using testing::run;
 
 TEST(CliUnits, RunReadsAndPrintsMetric) {
     // 20 ft × 9 ft is 6.096 m × 2.7432 m.
-    auto metric = run({"run", "Landscape/Rectangle area", "length=6.096", "width=2.7432",
-                       "--units", "metric"});
+    auto metric = run(
+        {"run", "Landscape/Rectangle area", "length=6.096", "width=2.7432", "--units", "metric"});
     ASSERT_EQ(metric.code, 0) << metric.err;
     EXPECT_EQ(metric.out,
               "Rectangle area\n16.723 m²\n\nFormula: A = length × width\n\nSteps:\n"
@@ -25,7 +25,8 @@ TEST(CliUnits, RunReadsAndPrintsMetric) {
 
     // Omitted inputs take the metric form's defaults: the US defaults converted.
     auto us = run({"run", "Irrigation/Pressure and elevation", "--json"});
-    auto defaults = run({"run", "Irrigation/Pressure and elevation", "--json", "--units", "metric"});
+    auto defaults =
+        run({"run", "Irrigation/Pressure and elevation", "--json", "--units", "metric"});
     ASSERT_EQ(defaults.code, 0) << defaults.err;
     const auto usJson = nlohmann::json::parse(us.out);
     const auto metricJson = nlohmann::json::parse(defaults.out);
@@ -53,7 +54,8 @@ TEST(CliUnits, ListAndEachFollowTheUnits) {
                      out, err),
               exitOk)
         << err.str();
-    EXPECT_EQ(out.str(), "length,width,value,unit,formatted,error\n10,5,49.99999999999999,m²,50.000 m²,\n");
+    EXPECT_EQ(out.str(),
+              "length,width,value,unit,formatted,error\n10,5,49.99999999999999,m²,50.000 m²,\n");
 }
 
 TEST(CliUnits, RejectsAnUnknownSystem) {

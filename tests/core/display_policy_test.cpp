@@ -63,9 +63,9 @@ TEST(DisplayPolicy, FiguresKeepUsTextsAndCarryPrecisionIntoMetric) {
 }
 
 TEST(DisplayPolicy, ResultsFormatInTheChosenSystem) {
-    const CalculationResult result = resultOf("Area", Quantity(1000, Unit::squareFoot), "A",
-                                              {"Area = " + figureOf(Quantity(1000, Unit::squareFoot), 1)},
-                                              {});
+    const CalculationResult result =
+        resultOf("Area", Quantity(1000, Unit::squareFoot), "A",
+                 {"Area = " + figureOf(Quantity(1000, Unit::squareFoot), 1)}, {});
     EXPECT_EQ(result.steps, std::vector<std::string>{"Area = 1000.0 ft²"});
     EXPECT_EQ(result.formatted(2, UnitSystem::usCustomary), "1000.00 ft²");
     EXPECT_EQ(result.formatted(2, UnitSystem::metric), "92.90 m²");
