@@ -82,10 +82,7 @@ double toShownUnit(const NumberInput& input, double value, core::UnitSystem syst
     return unit ? core::shownValue(value, unit->unit, system, unit->metricChoice) : value;
 }
 
-namespace {
-
-// A converted figure as a field shows it: four decimals at most, no trailing zeros.
-std::string convertedText(double value) {
+std::string convertedFieldText(double value) {
     std::string text = core::fixedText(value, 4);
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') {
@@ -98,7 +95,17 @@ std::string convertedText(double value) {
     return text == "-0" ? "0" : text;
 }
 
-}  // namespace
+std::string textInUnit(const std::string& text, core::Unit from, core::Unit to) {
+    const auto value = core::readNumber(text);
+    if (!value || from == to) {
+        return text;
+    }
+    try {
+        return convertedFieldText(core::Quantity(*value, from).to(to).value());
+    } catch (const core::ArgumentError&) {
+        return text;
+    }
+}
 
 std::string shownDefaultText(const NumberInput& input, core::UnitSystem system) {
     return textInUnits(input, input.defaultText, core::UnitSystem::usCustomary, system);
@@ -113,7 +120,7 @@ std::string textInUnits(const NumberInput& input, const std::string& text, core:
         return text;
     }
     try {
-        return convertedText(toShownUnit(input, fromShownUnit(input, *value, from), to));
+        return convertedFieldText(toShownUnit(input, fromShownUnit(input, *value, from), to));
     } catch (const core::ArgumentError&) {
         return text;  // overflows in the other unit: left for the reader to report
     }

@@ -60,6 +60,13 @@ double toShownUnit(const NumberInput& input, double value, core::UnitSystem syst
 // to the shown unit (four decimals at most) in metric.
 std::string shownDefaultText(const NumberInput& input, core::UnitSystem system);
 
+// A converted number as a field shows it: at most four decimals, no trailing zeros.
+std::string convertedFieldText(double value);
+
+// A field's text typed in unit `from`, typed in unit `to` (same dimension); a text that is not a
+// number, or the same unit, is kept as it is.
+std::string textInUnit(const std::string& text, core::Unit from, core::Unit to);
+
 // A field's text typed under `from`, as the same length (or mass, …) is typed under `to`; a text
 // that is not a number, or a field whose unit does not change, is kept as it is.
 std::string textInUnits(const NumberInput& input, const std::string& text, core::UnitSystem from,

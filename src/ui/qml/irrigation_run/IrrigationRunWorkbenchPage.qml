@@ -97,7 +97,7 @@ ColumnLayout {
             objectName: "pressureField"
             errorKey: "pressure"
             label: "A • Initial pressure"
-            suffix: "psi"
+            suffix: vm.pressureUnit
             text: vm.pressureText
             onTextChanged: vm.pressureText = text
         }
@@ -106,7 +106,7 @@ ColumnLayout {
             objectName: "flowField"
             errorKey: "flow"
             label: "B • Initial flow"
-            suffix: "GPM"
+            suffix: vm.flowUnit
             text: vm.flowText
             onTextChanged: vm.flowText = text
         }
