@@ -63,8 +63,6 @@ int shownDigits(Unit usUnit, Unit shown, int digits) {
         change = 1;
     } else if (usUnit == Unit::psi && shown == Unit::kilopascal) {
         change = -1;
-    } else if (usUnit == Unit::psi && shown == Unit::bar) {
-        change = 1;
     } else if (usUnit == Unit::inchPerHour && shown == Unit::millimeterPerHour) {
         change = -1;
     }

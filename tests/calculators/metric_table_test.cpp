@@ -191,10 +191,10 @@ TEST(MetricTable, MetricStepsOfTheDefaults) {
               (std::vector<std::string>{"7.079 m³", "Area = 92.9030 m²", "Depth = 76.2 mm",
                                         "Volume = 7.0792 m³"}));
     EXPECT_EQ(steps("Irrigation/Pressure and elevation"),
-              (std::vector<std::string>{"3.553 bar", "Starting pressure: 3.79212 bar",
+              (std::vector<std::string>{"3.553 bar", "Starting pressure: 3.7921 bar",
                                         "Elevation gain: 2.4384 m (negative is downhill)",
-                                        "Elevation pressure change: 0.23869 bar",
-                                        "Result: 3.55342 bar"}));
+                                        "Elevation pressure change: 0.2387 bar",
+                                        "Result: 3.5534 bar"}));
     EXPECT_EQ(steps("Irrigation/Pipe water velocity"),
               (std::vector<std::string>{
                   "1.494 m/s", "Flow: 45.4249 L/min", "Actual internal diameter: 25.40 mm",

@@ -57,7 +57,7 @@ TEST(DisplayPolicy, FiguresKeepUsTextsAndCarryPrecisionIntoMetric) {
     EXPECT_EQ(figureIn(depth, Unit::inch, 3).metricIn(Unit::centimeter).text(UnitSystem::metric),
               "7.62 cm");
     EXPECT_EQ(figureOf(Quantity(50, Unit::psi), 2).metricIn(Unit::bar).text(UnitSystem::metric),
-              "3.447 bar");
+              "3.45 bar");
     EXPECT_EQ(plainFigureOf(Quantity(50, Unit::pound)).text(UnitSystem::usCustomary), "50.0 lb");
     EXPECT_EQ(plainFigureOf(Quantity(50, Unit::pound)).text(UnitSystem::metric), "22.6796 kg");
 }

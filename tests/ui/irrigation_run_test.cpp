@@ -126,11 +126,11 @@ private slots:
         QCOMPARE(run.shownColumns().mid(1, 3),
                  QStringList({"A • bar in", "B • L/min in", "C • ID (mm)"}));
         const QStringList row = cells(run, 0);
-        QCOMPARE(row.mid(0, 5), QStringList({"1: pipe", "4.0000", "45.000", "25.0", "30.000 m"}));
+        QCOMPARE(row.mid(0, 5), QStringList({"1: pipe", "4.000", "45.000", "25.0", "30.000 m"}));
         QVERIFY2(row[5].endsWith(" kPa/100 m"), qPrintable(row[5]));
         QVERIFY2(run.totals()[0].endsWith(" bar") && run.totals()[3] == "45.000 L/min",
                  qPrintable(run.totals().join("|")));
-        QVERIFY2(run.noteLines()[0].contains(" bar friction; elevation 0.00000 bar; C=150.0. T=A−S="),
+        QVERIFY2(run.noteLines()[0].contains(" bar friction; elevation 0.0000 bar; C=150.0. T=A−S="),
                  qPrintable(run.noteLines()[0]));
         QVERIFY(!run.noteLines()[0].contains("psi") && !run.noteLines()[0].contains("GPM"));
 
@@ -148,7 +148,7 @@ private slots:
                      plotwright::core::Quantity(us.totalPressureLossPsi, plotwright::core::Unit::psi)
                          .to(plotwright::core::Unit::bar)
                          .value(),
-                     4)) + " bar");
+                     3)) + " bar");
 
         const auto& saved = screen.harness.model->data().history().front();
         QCOMPARE(QString::fromStdString(saved.inputs[0]), QString("A • Initial pressure: 4 bar"));
