@@ -21,7 +21,8 @@ constexpr std::array verbs = {
          "[--units us|metric] [--json]",
          verbRun},
     Verb{"expr", "expr (\"<keypad expression>\" | -) [--json]", verbExpr},
-    Verb{"irrigation-run", "irrigation-run <file.json | -> [--json]", verbIrrigationRun},
+    Verb{"irrigation-run", "irrigation-run <file.json | -> [--units us|metric | --json]",
+         verbIrrigationRun},
     // Units as the material screen uses them.
     Verb{"material",
          "material (--rectangle LENGTH_ft WIDTH_ft DEPTH_in | --area AREA_ft² DEPTH_in | "

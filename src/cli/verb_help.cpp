@@ -61,6 +61,8 @@ input), and prints the part-by-part worksheet and its totals (--json: the same a
     k             loss coefficient K (joint, valve; optional for a riser)
     elevationFt   rise along the part, feet, negative for a drop (pipe, riser)
     outletGpm     flow drawn off after the part, GPM (any part; default 0)
+With --units metric the run is read with the keys pressureBar, flowLpm, diameterMm, lengthM,
+elevationM and outletLpm in their place, and the worksheet is printed in bar, L/min, mm and m.
 Example:
   plotwright-calc irrigation-run - <<'JSON'
   {"pressurePsi": 60, "flowGpm": 12,

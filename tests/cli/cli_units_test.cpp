@@ -58,6 +58,34 @@ TEST(CliUnits, ListAndEachFollowTheUnits) {
               "length,width,value,unit,formatted,error\n10,5,49.99999999999999,m²,50.000 m²,\n");
 }
 
+TEST(CliUnits, IrrigationRunReadsAndPrintsMetric) {
+    std::istringstream us(R"({"pressurePsi": 55, "flowGpm": 12,
+        "parts": [{"type": "pipe", "diameterIn": 1, "lengthFt": 100}]})");
+    std::istringstream metric(R"({"pressureBar": 3.7921165, "flowLpm": 45.424941408,
+        "parts": [{"type": "pipe", "diameterMm": 25.4, "lengthM": 30.48}]})");
+    std::ostringstream usOut, metricOut, err;
+    ASSERT_EQ(runCli({"irrigation-run", "-"}, us, usOut, err), exitOk) << err.str();
+    ASSERT_EQ(runCli({"irrigation-run", "-", "--units", "metric"}, metric, metricOut, err), exitOk)
+        << err.str();
+    const std::string text = metricOut.str();
+    for (const char* part : {"A • bar in", "C • ID (mm)", "30.480 m", "kPa/100 m",
+                             "W • Total pressure loss: 0.290 bar\n",
+                             "Z • Remaining flow: 45.425 L/min\n", "V=B−U=45.425 L/min."}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    for (const char* us : {"psi", "GPM", " ft"}) {
+        EXPECT_EQ(text.find(us), std::string::npos) << us << "\n" << text;
+    }
+    // The US run gives the same loss: 4.212 psi is 0.290 bar.
+    EXPECT_NE(usOut.str().find("W • Total pressure loss: 4.212 psi\n"), std::string::npos);
+
+    std::istringstream usKeys(R"({"pressurePsi": 55, "flowGpm": 12, "parts": []})");
+    std::ostringstream ignored, usage;
+    EXPECT_EQ(runCli({"irrigation-run", "-", "--units", "metric"}, usKeys, ignored, usage),
+              exitUsage);
+    EXPECT_NE(usage.str().find("unknown field pressurePsi"), std::string::npos) << usage.str();
+}
+
 TEST(CliUnits, RejectsAnUnknownSystem) {
     auto bad = run({"run", "Landscape/Rectangle area", "--units", "imperial"});
     EXPECT_EQ(bad.code, exitUsage);
