@@ -1,6 +1,9 @@
 #include "ui/irrigation_component_editor.h"
 
+#include "calculators/form_reading.h"
+#include "core/errors.h"
 #include "core/number_text.h"
+#include "core/quantity.h"
 #include "storage/irrigation_preset.h"
 #include "storage/time_text.h"
 #include "ui/screen_errors.h"
@@ -25,6 +28,28 @@ std::optional<double> numberOf(const QString& text) {
 }
 
 }  // namespace
+
+QString IrrigationComponentEditor::shown(const std::optional<double>& value, core::Unit stored,
+                                         core::Unit metric) const {
+    if (!value || units_ != core::UnitSystem::metric) {
+        return numberText(value);
+    }
+    return QString::fromStdString(
+        calculators::convertedFieldText(core::Quantity(*value, stored).to(metric).value()));
+}
+
+std::optional<double> IrrigationComponentEditor::stored(const QString& text, core::Unit stored,
+                                                        core::Unit metric) const {
+    const auto value = numberOf(text);
+    if (!value || units_ != core::UnitSystem::metric) {
+        return value;
+    }
+    try {
+        return core::Quantity(*value, metric).to(stored).value();
+    } catch (const core::ArgumentError&) {
+        return std::nullopt;  // overflows: refused by the preset's own check
+    }
+}
 
 IrrigationComponentEditor::IrrigationComponentEditor(QObject* parent)
     : ScopedViewModel(parent),
@@ -52,10 +77,15 @@ void IrrigationComponentEditor::edit(const QString& key) {
     key_ = preset != nullptr ? key : QString();
     name_ = preset != nullptr ? QString::fromStdString(preset->name) : QString();
     kind_ = preset != nullptr ? QString::fromStdString(preset->kind) : QStringLiteral("joint");
-    diameterText_ = preset != nullptr ? numberText(preset->diameter) : QString();
-    kText_ = preset != nullptr ? numberText(preset->k) : QString();
-    pressureText_ = preset != nullptr ? numberText(preset->pressure) : QString();
-    flowText_ = preset != nullptr ? numberText(preset->flow) : QString();
+    units_ = controller() != nullptr ? controller()->units() : core::UnitSystem::usCustomary;
+    opened_ = preset != nullptr ? *preset : storage::IrrigationPreset{};
+    diameterText_ = shown(opened_.diameter, core::Unit::inch, core::Unit::millimeter);
+    kText_ = numberText(opened_.k);
+    pressureText_ = shown(opened_.pressure, core::Unit::psi, core::Unit::bar);
+    flowText_ = shown(opened_.flow, core::Unit::gallonPerMinute, core::Unit::literPerMinute);
+    openedDiameter_ = diameterText_;
+    openedPressure_ = pressureText_;
+    openedFlow_ = flowText_;
     setError(QString());
     emit opened();
     emit kindChanged();
@@ -79,10 +109,16 @@ bool IrrigationComponentEditor::save() {
     preset.name = name_.trimmed().toStdString();
     preset.kind = kind_.toStdString();
     if (outlet()) {
-        preset.pressure = numberOf(pressureText_);
-        preset.flow = numberOf(flowText_);
+        preset.pressure = pressureText_ == openedPressure_
+                              ? opened_.pressure
+                              : stored(pressureText_, core::Unit::psi, core::Unit::bar);
+        preset.flow = flowText_ == openedFlow_
+                          ? opened_.flow
+                          : stored(flowText_, core::Unit::gallonPerMinute, core::Unit::literPerMinute);
     } else {
-        preset.diameter = numberOf(diameterText_);
+        preset.diameter = diameterText_ == openedDiameter_
+                              ? opened_.diameter
+                              : stored(diameterText_, core::Unit::inch, core::Unit::millimeter);
         preset.k = numberOf(kText_);
     }
     const auto failure = guarded("Saving an irrigation component", [&] {

@@ -205,7 +205,10 @@ void SettingsViewModel::controllerAttached() {
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     watch(&LocalDataModel::themeChanged, [this] { emit themeChanged(); });
     watch(&LocalDataModel::colorSchemeChanged, [this] { emit colorSchemeChanged(); });
-    watch(&LocalDataModel::unitSystemChanged, [this] { emit unitSystemChanged(); });
+    watch(&LocalDataModel::unitSystemChanged, [this] {
+        irrigationComponents_.update(controller()->data());
+        emit unitSystemChanged();
+    });
     watch(&LocalDataModel::decimalsChanged, [this] { emit decimalsChanged(); });
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { updateVisibility(); });
     watch(&LocalDataModel::irrigationPresetsChanged,

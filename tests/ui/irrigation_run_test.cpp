@@ -614,6 +614,53 @@ private slots:
                      {"Rotor", "outlet", std::nullopt, std::nullopt, 40, 2.5}),
                  QString("2.5 GPM at 40.0 psi"));
     }
+
+    // Metric: the dialog shows and takes mm, bar and L/min; the document keeps inches, psi and
+    // GPM, and a field saved unchanged keeps its stored value exactly.
+    void componentDialogInMetric() {
+        ControllerHarness harness;
+        harness.load();
+        harness.model->controller().setIrrigationPreset(
+            "tee", plotwright::storage::IrrigationPreset{"Tee", "joint", 1.049, 0.9, std::nullopt,
+                                                         std::nullopt});
+        harness.model->setUnitSystem("metric");
+        IrrigationComponentEditor editor;
+        editor.setController(harness.model.get());
+        editor.edit("tee");
+        QVERIFY(editor.metric());
+        QCOMPARE(editor.diameterText(), QString("26.6446"));
+        editor.setName("Tee 1in");
+        QVERIFY(editor.save());
+        QCOMPARE(*harness.model->data().irrigationPresets().find("tee")->diameter, 1.049);
+
+        editor.edit("tee");
+        editor.setDiameterText("25.4");
+        QVERIFY(editor.save());
+        const auto* tee = harness.model->data().irrigationPresets().find("tee");
+        QCOMPARE(*tee->diameter, (25.4 * 0.001) / 0.0254);
+        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(*tee, plotwright::core::UnitSystem::metric),
+                 QString("joint: 25.4 mm, K 0.9"));
+        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(
+                     {"Rotor", "outlet", std::nullopt, std::nullopt, 40, 2.5},
+                     plotwright::core::UnitSystem::metric),
+                 QString("9.4635 L/min at 2.7579 bar"));
+
+        editor.edit(QString());
+        editor.setName("Rotor");
+        editor.chooseKind(3);
+        editor.setPressureText("3");
+        editor.setFlowText("10");
+        QVERIFY(editor.save());
+        bool found = false;
+        for (const auto& [key, preset] : harness.model->data().irrigationPresets()) {
+            if (preset.name == "Rotor") {
+                found = true;
+                QCOMPARE(*preset.pressure, (3 * 100000.0) / 6894.757293168);
+                QCOMPARE(*preset.flow, (10 * (0.001 / 60)) / 0.0000630901964);
+            }
+        }
+        QVERIFY(found);
+    }
 };
 
 QTEST_MAIN(IrrigationRunTest)
