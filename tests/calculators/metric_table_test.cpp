@@ -3,7 +3,7 @@
 // US customary unit.
 
 #include <cmath>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -62,6 +62,33 @@ std::vector<std::string> metricTexts(const Case& c) {
     return texts;
 }
 
+// The numbers of a text, and the text with each number replaced by "#".
+struct Numbers {
+    std::vector<std::string> found;
+    std::string shape;
+};
+
+Numbers numbersOf(const std::string& text) {
+    Numbers out;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool sign = text[i] == '-' && i + 1 < text.size() &&
+                          std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        if (sign || std::isdigit(static_cast<unsigned char>(text[i]))) {
+            std::size_t end = i + (sign ? 1 : 0);
+            while (end < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) {
+                ++end;
+            }
+            out.found.push_back(text.substr(i, end - i));
+            out.shape += '#';
+            i = end;
+        } else {
+            out.shape += text[i++];
+        }
+    }
+    return out;
+}
+
 // Equal to the last printed digit; a figure that lands on a rounding tie in one system and a
 // hair beside it in the other may differ by one in that digit, never more.
 void expectSameFigures(const std::string& metric, const std::string& converted,
@@ -69,28 +96,37 @@ void expectSameFigures(const std::string& metric, const std::string& converted,
     if (metric == converted) {
         return;
     }
-    static const std::regex number(R"(-?\d+(\.\d+)?)");
-    auto numbers = [](const std::string& text) {
-        std::vector<std::string> found;
-        for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-            found.push_back(it->str());
-        }
-        return found;
-    };
-    const auto a = numbers(metric);
-    const auto b = numbers(converted);
-    ASSERT_EQ(a.size(), b.size()) << where << "\n" << metric << "\n" << converted;
-    EXPECT_EQ(std::regex_replace(metric, number, "#"), std::regex_replace(converted, number, "#"))
-        << where;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto point = a[i].find('.');
-        const double unit = point == std::string::npos
-                                ? 1
-                                : std::pow(10.0, -static_cast<int>(a[i].size() - point - 1));
-        EXPECT_LE(std::abs(std::stod(a[i]) - std::stod(b[i])), unit * 1.0001) << where << "\n"
-                                                                              << metric << "\n"
-                                                                              << converted;
+    const Numbers a = numbersOf(metric);
+    const Numbers b = numbersOf(converted);
+    ASSERT_EQ(a.found.size(), b.found.size()) << where << "\n" << metric << "\n" << converted;
+    EXPECT_EQ(a.shape, b.shape) << where;
+    for (std::size_t i = 0; i < a.found.size(); ++i) {
+        const auto point = a.found[i].find('.');
+        const double unit =
+            point == std::string::npos
+                ? 1
+                : std::pow(10.0, -static_cast<int>(a.found[i].size() - point - 1));
+        EXPECT_LE(std::abs(std::stod(a.found[i]) - std::stod(b.found[i])), unit * 1.0001)
+            << where << "\n" << metric << "\n" << converted;
     }
+}
+
+// Whether a US customary unit stands in the text as a unit (after a number or a space).
+bool carriesUsUnit(const std::string& text) {
+    for (const std::string unit : {"ft", "in", "yd", "lb", "psi", "GPM", "US gal"}) {
+        for (auto at = text.find(unit); at != std::string::npos; at = text.find(unit, at + 1)) {
+            const bool before =
+                at == 0 || text[at - 1] == ' ' || std::isdigit(static_cast<unsigned char>(text[at - 1]));
+            const std::size_t end = at + unit.size();
+            const bool after = end == text.size() ||
+                               std::string(" /.,;)").find(text[end]) != std::string::npos ||
+                               text.compare(end, 2, "²") == 0 || text.compare(end, 2, "³") == 0;
+            if (before && after) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 TEST(MetricTable, MetricAnswersAreTheUsAnswersConverted) {
@@ -116,7 +152,9 @@ TEST(MetricTable, MetricAnswersAreTheUsAnswersConverted) {
 }
 
 TEST(MetricTable, UsTextsAreTheRecordedOnesAndMetricTextsCarryNoUsUnit) {
-    static const std::regex usUnit(R"((^|[\d ])(ft|in|yd|lb|psi|GPM|US gal)([ ²³/.,;)]|$))");
+    ASSERT_TRUE(carriesUsUnit("Area = 900.00 ft²") && carriesUsUnit("12.0000 GPM") &&
+                carriesUsUnit("Depth = 3.000 in"));
+    ASSERT_FALSE(carriesUsUnit("Actual internal diameter: 25.40 mm") || carriesUsUnit("Elemental K"));
     for (const Case& c : allCases()) {
         SCOPED_TRACE(c.id);
         const auto result =
@@ -130,7 +168,7 @@ TEST(MetricTable, UsTextsAreTheRecordedOnesAndMetricTextsCarryNoUsUnit) {
             shown.push_back(shownUnitLabel(input, UnitSystem::metric));
         }
         for (const auto& text : shown) {
-            EXPECT_FALSE(std::regex_search(text, usUnit)) << text;
+            EXPECT_FALSE(carriesUsUnit(text)) << text;
         }
     }
 }
