@@ -1,9 +1,9 @@
 #include "calculators/fertilizer.h"
-#include "calculators/step_text.h"
 
 #include <cmath>
 
 #include "calculators/catalog.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -12,9 +12,13 @@ namespace plotwright::calculators {
 using core::ArgumentError;
 using core::CalculationResult;
 using core::Dimension;
+using core::figureIn;
+using core::figureOf;
 using core::fixedText;
+using core::plainFigureOf;
 using core::plainNumberText;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace {
@@ -25,10 +29,6 @@ constexpr double potassiumPerPotash = 0.830147;
 
 bool validPercent(double percent) {
     return std::isfinite(percent) && percent >= 0 && percent <= 100;
-}
-
-std::string symbol(const Quantity& q) {
-    return std::string(core::symbolOf(q.unit()));
 }
 
 }  // namespace
@@ -79,15 +79,14 @@ CalculationResult nutrientFromProduct(const std::string& nutrientName, const Qua
         Quantity(((factorOf(productMass.unit()) * productMass.value()) * labelPercent) / 100,
                  Unit::kilogram)
             .to(productMass.unit());
-    return {
-        "Nutrient content (" + nutrientName + ")",
-        nutrient,
+    return resultOf(
+        "Nutrient content (" + nutrientName + ")", nutrient,
         "Nutrient mass = product mass × label % / 100",
-        {"Product: " + fixedText(productMass.value(), 4) + " " + symbol(productMass),
+        {"Product: " + figureOf(productMass, 4),
          nutrientName + " on product label: " + plainNumberText(labelPercent) + "%",
-         "Labeled nutrient equivalent: " + fixedText(nutrient.value(), 4) + " " + symbol(nutrient)},
+         "Labeled nutrient equivalent: " + figureOf(nutrient, 4)},
         {"For N–P–K label numbers, N is elemental nitrogen while P and K are listed as P₂O₅ "
-         "and K₂O equivalents."}};
+         "and K₂O equivalents."});
 }
 
 CalculationResult npkBreakdown(const Quantity& productMass, double nitrogenPercent,
@@ -104,23 +103,23 @@ CalculationResult npkBreakdown(const Quantity& productMass, double nitrogenPerce
     const double k2o = (potashPercent * m) / 100;
     const double p = phosphorusPerPhosphate * p2o5;
     const double k = potassiumPerPotash * k2o;
-    const std::string unit = symbol(productMass);
-    const std::string mText = plainNumberText(m);
-    return {
-        "N–P₂O₅–K₂O label breakdown",
-        Quantity(n, productMass.unit()),
+    const core::Unit unit = productMass.unit();
+    const core::Figure mText = plainFigureOf(productMass).bare();
+    auto mass = [unit](double value) { return figureOf(Quantity(value, unit), 4); };
+    return resultOf(
+        "N–P₂O₅–K₂O label breakdown", Quantity(n, unit),
         "Each label mass = product × %/100; P = P₂O₅ × 0.436426; K = K₂O × 0.830147",
-        {"Product: " + fixedText(m, 4) + " " + unit,
-         "N = " + mText + " × " + plainNumberText(nitrogenPercent) + "% = " + fixedText(n, 4) +
-             " " + unit + " elemental N",
-         "P₂O₅ = " + mText + " × " + plainNumberText(phosphatePercent) +
-             "% = " + fixedText(p2o5, 4) + " " + unit + " label equivalent",
-         "Elemental P = " + fixedText(p2o5, 4) + " × 0.436426 = " + fixedText(p, 4) + " " + unit,
-         "K₂O = " + mText + " × " + plainNumberText(potashPercent) + "% = " + fixedText(k2o, 4) +
-             " " + unit + " label equivalent",
-         "Elemental K = " + fixedText(k2o, 4) + " × 0.830147 = " + fixedText(k, 4) + " " + unit},
+        {"Product: " + mass(m),
+         "N = " + mText + " × " + plainNumberText(nitrogenPercent) + "% = " + mass(n) +
+             " elemental N",
+         "P₂O₅ = " + mText + " × " + plainNumberText(phosphatePercent) + "% = " + mass(p2o5) +
+             " label equivalent",
+         "Elemental P = " + mass(p2o5).bare() + " × 0.436426 = " + mass(p),
+         "K₂O = " + mText + " × " + plainNumberText(potashPercent) + "% = " + mass(k2o) +
+             " label equivalent",
+         "Elemental K = " + mass(k2o).bare() + " × 0.830147 = " + mass(k)},
         {"Fertilizer label N, P and K entries are respectively elemental N, P₂O₅-equivalent "
-         "and K₂O-equivalent percentages by mass."}};
+         "and K₂O-equivalent percentages by mass."});
 }
 
 CalculationResult nutrientEquivalent(NutrientForm fromForm, const Quantity& mass,
@@ -131,14 +130,12 @@ CalculationResult nutrientEquivalent(NutrientForm fromForm, const Quantity& mass
     }
     const double factor = conversionFactor(fromForm, toForm);
     Quantity result(mass.value() * factor, mass.unit());
-    return {
-        "Nutrient mass equivalent",
-        result,
-        "Equivalent mass = original mass × stoichiometric factor",
-        {"Starting form: " + nutrientFormName(fromForm),
-         "Conversion factor: " + fixedText(factor, 8), "Ending form: " + nutrientFormName(toForm),
-         fixedText(result.value(), 5) + " " + symbol(result)},
-        {"Mass equivalents only; this is not a chemical mixing recipe."}};
+    return resultOf("Nutrient mass equivalent", result,
+                    "Equivalent mass = original mass × stoichiometric factor",
+                    {"Starting form: " + nutrientFormName(fromForm),
+                     "Conversion factor: " + fixedText(factor, 8),
+                     "Ending form: " + nutrientFormName(toForm), figureOf(result, 5)},
+                    {"Mass equivalents only; this is not a chemical mixing recipe."});
 }
 
 CalculationResult fertilizerForTarget(const Quantity& targetNutrientMass, double labelPercent) {
@@ -151,14 +148,12 @@ CalculationResult fertilizerForTarget(const Quantity& targetNutrientMass, double
                                     (labelPercent / 100),
                                 Unit::kilogram)
                            .to(targetNutrientMass.unit());
-    return {"Fertilizer required for target nutrient",
-            product,
-            "Product mass = nutrient target / (label % / 100)",
-            {"Target nutrient: " + fixedText(targetNutrientMass.value(), 4) + " " +
-                 symbol(targetNutrientMass),
-             "Label concentration: " + plainNumberText(labelPercent) + "%",
-             "Product required: " + fixedText(product.value(), 4) + " " + symbol(product)},
-            {}};
+    return resultOf("Fertilizer required for target nutrient", product,
+                    "Product mass = nutrient target / (label % / 100)",
+                    {"Target nutrient: " + figureOf(targetNutrientMass, 4),
+                     "Label concentration: " + plainNumberText(labelPercent) + "%",
+                     "Product required: " + figureOf(product, 4)},
+                    {});
 }
 
 CalculationResult nutrientApplicationRate(const Quantity& productMass, const Quantity& appliedArea,
@@ -171,16 +166,15 @@ CalculationResult nutrientApplicationRate(const Quantity& productMass, const Qua
     const double nutrientKg = (productMass.si() * labelPercent) / 100;
     Quantity rate = Quantity(nutrientKg / appliedArea.si(), Unit::kilogramPerSquareMeter)
                         .to(Unit::poundPerThousandSquareFeet);
-    return {"Label nutrient application rate",
-            rate,
-            "Rate = product mass × label %/100 ÷ treated area",
-            {"Product = " + fixedIn(productMass, Unit::pound, 3) + " lb",
-             "Area = " + fixedIn(appliedArea, Unit::squareFoot, 2) + " ft²",
-             "Label nutrient label concentration = " + plainNumberText(labelPercent) + "%",
-             "Nutrient = " + fixedText(nutrientKg / 0.45359237, 4) + " lb",
-             "Rate = " + fixedText(rate.value(), 4) + " lb/1000 ft²"},
-            {"Rate is for the label nutrient form entered; P₂O₅ and K₂O are not elemental P and K.",
-             "Assumes uniform coverage over the entered area."}};
+    return resultOf(
+        "Label nutrient application rate", rate, "Rate = product mass × label %/100 ÷ treated area",
+        {"Product = " + figureIn(productMass, Unit::pound, 3),
+         "Area = " + figureIn(appliedArea, Unit::squareFoot, 2),
+         "Label nutrient label concentration = " + plainNumberText(labelPercent) + "%",
+         "Nutrient = " + figureIn(Quantity(nutrientKg, Unit::kilogram), Unit::pound, 4),
+         "Rate = " + figureOf(rate, 4)},
+        {"Rate is for the label nutrient form entered; P₂O₅ and K₂O are not elemental P and K.",
+         "Assumes uniform coverage over the entered area."});
 }
 
 CalculationResult spreaderApplicationRate(const Quantity& dispensedMass,
@@ -196,16 +190,16 @@ CalculationResult spreaderApplicationRate(const Quantity& dispensedMass,
     const double covered = effectiveSwathWidth.si() * traveledDistance.si();
     Quantity rate = Quantity(dispensedMass.si() / covered, Unit::kilogramPerSquareMeter)
                         .to(Unit::poundPerThousandSquareFeet);
-    return {"Granular spreader application rate",
-            rate,
-            "Rate = mass dispensed / (effective swath width × travel distance)",
-            {"Mass dispensed: " + fixedIn(dispensedMass, Unit::pound, 4) + " lb",
-             "Effective width: " + fixedIn(effectiveSwathWidth, Unit::foot, 3) + " ft",
-             "Distance: " + fixedIn(traveledDistance, Unit::foot, 3) + " ft",
-             "Area covered: " + fixedText(covered / 0.09290304, 2) + " ft²",
-             "Application: " + fixedText(rate.value(), 4) + " lb/1000 ft²"},
-            {"Effective swath width should come from field calibration for this material.",
-             "Reported rate is for the tested pass pattern, not multiple full-rate passes."}};
+    return resultOf(
+        "Granular spreader application rate", rate,
+        "Rate = mass dispensed / (effective swath width × travel distance)",
+        {"Mass dispensed: " + figureIn(dispensedMass, Unit::pound, 4),
+         "Effective width: " + figureIn(effectiveSwathWidth, Unit::foot, 3),
+         "Distance: " + figureIn(traveledDistance, Unit::foot, 3),
+         "Area covered: " + figureIn(Quantity(covered, Unit::squareMeter), Unit::squareFoot, 2),
+         "Application: " + figureOf(rate, 4)},
+        {"Effective swath width should come from field calibration for this material.",
+         "Reported rate is for the tested pass pattern, not multiple full-rate passes."});
 }
 
 CalculationResult dissolvedMassConcentration(const Quantity& soluteMass,
@@ -218,15 +212,14 @@ CalculationResult dissolvedMassConcentration(const Quantity& soluteMass,
     Quantity concentration =
         Quantity(soluteMass.si() / finalSolutionVolume.si(), Unit::kilogramPerCubicMeter)
             .to(Unit::milligramPerLiter);
-    return {"Dissolved mass concentration",
-            concentration,
-            "Concentration (mg/L) = solute mass (mg) / final solution volume (L)",
-            {"Solute mass: " + fixedIn(soluteMass, Unit::milligram, 3) + " mg",
-             "Final solution volume: " + fixedIn(finalSolutionVolume, Unit::liter, 3) + " L",
-             "Concentration: " + fixedText(concentration.value(), 3) + " mg/L"},
-            {"mg/L is not always numerically equal to mass-based ppm.",
-             "ppm ≈ mg/L only for dilute water-like solutions near 1 kg/L density.",
-             "Use the final solution volume, not only the initial water volume."}};
+    return resultOf("Dissolved mass concentration", concentration,
+                    "Concentration (mg/L) = solute mass (mg) / final solution volume (L)",
+                    {"Solute mass: " + figureIn(soluteMass, Unit::milligram, 3),
+                     "Final solution volume: " + figureIn(finalSolutionVolume, Unit::liter, 3),
+                     "Concentration: " + figureOf(concentration, 3)},
+                    {"mg/L is not always numerically equal to mass-based ppm.",
+                     "ppm ≈ mg/L only for dilute water-like solutions near 1 kg/L density.",
+                     "Use the final solution volume, not only the initial water volume."});
 }
 
 CalculationResult dilution(const Quantity& stockConcentration, const Quantity& stockVolume,
@@ -242,15 +235,12 @@ CalculationResult dilution(const Quantity& stockConcentration, const Quantity& s
     }
     Quantity c2 = Quantity((stockConcentration.si() * v1) / v2, Unit::kilogramPerCubicMeter)
                       .to(Unit::milligramPerLiter);
-    return {"Diluted nutrient concentration",
-            c2,
-            "C₂ = C₁ × V₁ / V₂",
-            {"C₁ = " + fixedIn(stockConcentration, Unit::milligramPerLiter, 3) + " mg/L",
-             "V₁ = " + fixedIn(stockVolume, Unit::liter, 3) + " L",
-             "V₂ = " + fixedIn(finalVolume, Unit::liter, 3) + " L",
-             "C₂ = " + fixedText(c2.value(), 3) + " mg/L"},
-            {"Perfect mixing and no solute loss or chemical reaction.",
-             "Use actual final solution volume; mg/L is not necessarily mass-based ppm."}};
+    return resultOf("Diluted nutrient concentration", c2, "C₂ = C₁ × V₁ / V₂",
+                    {"C₁ = " + figureIn(stockConcentration, Unit::milligramPerLiter, 3),
+                     "V₁ = " + figureIn(stockVolume, Unit::liter, 3),
+                     "V₂ = " + figureIn(finalVolume, Unit::liter, 3), "C₂ = " + figureOf(c2, 3)},
+                    {"Perfect mixing and no solute loss or chemical reaction.",
+                     "Use actual final solution volume; mg/L is not necessarily mass-based ppm."});
 }
 
 CalculationResult nutrientSolutionFromProduct(const Quantity& productMass, double labelPercent,
@@ -267,19 +257,19 @@ CalculationResult nutrientSolutionFromProduct(const Quantity& productMass, doubl
     Quantity concentration =
         Quantity(nutrientKg / finalSolutionVolume.si(), Unit::kilogramPerCubicMeter)
             .to(Unit::milligramPerLiter);
-    return {name + " solution concentration",
-            concentration,
-            "mg/L = product mass × label %/100 × basis factor ÷ final volume",
-            {"Product mass = " + fixedIn(productMass, Unit::gram, 4) + " g",
-             name + " label entry = " + plainNumberText(labelPercent) +
-                 "%; basis factor = " + plainNumberText(basisFactor),
-             "Dissolved " + name + " = " +
-                 fixedIn(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3) + " mg",
-             "Final volume = " + fixedIn(finalSolutionVolume, Unit::liter, 3) + " L",
-             "Concentration = " + fixedText(concentration.value(), 3) + " mg/L"},
-            {"Assumes the selected labeled nutrient fully dissolves and remains in solution.",
-             "Actual solubility, nutrient speciation and product impurities are not modeled.",
-             "mg/L approximates ppm only for dilute water-like mixtures."}};
+    return resultOf(
+        name + " solution concentration", concentration,
+        "mg/L = product mass × label %/100 × basis factor ÷ final volume",
+        {"Product mass = " + figureIn(productMass, Unit::gram, 4),
+         name + " label entry = " + plainNumberText(labelPercent) +
+             "%; basis factor = " + plainNumberText(basisFactor),
+         "Dissolved " + name + " = " +
+             figureIn(Quantity(nutrientKg, Unit::kilogram), Unit::milligram, 3),
+         "Final volume = " + figureIn(finalSolutionVolume, Unit::liter, 3),
+         "Concentration = " + figureOf(concentration, 3)},
+        {"Assumes the selected labeled nutrient fully dissolves and remains in solution.",
+         "Actual solubility, nutrient speciation and product impurities are not modeled.",
+         "mg/L approximates ppm only for dilute water-like mixtures."});
 }
 
 }  // namespace FertilizerCalculators

@@ -1,6 +1,7 @@
 #include "calculators/form_reading.h"
 
 #include "calculators/number_entry.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -25,13 +26,17 @@ std::string invalidNumberMessage(const std::string& label) {
 }
 
 double readField(const NumberInput& input, std::string_view text, core::UnitSystem system) {
+    // A bare number is in the unit the field shows under the system; the calculator reads its own.
+    const auto unit = fieldUnit(input);
+    const core::Unit shown =
+        unit ? core::shownUnit(unit->unit, system, unit->metricChoice) : input.unit;
     const std::optional<double> number =
-        readNumberEntry(text, {input.label, input.unit, input.key}, system);
+        readNumberEntry(text, {input.label, shown, input.key}, system);
     if (!number) {
         throw core::ArgumentError(invalidNumberMessage(input.label), input.key,
                                   core::InvalidValue(std::string(text)));
     }
-    return *number;
+    return fromShownUnit(input, *number, system);
 }
 
 ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
@@ -46,16 +51,137 @@ ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<st
 
 std::vector<std::string> inputLines(const CalculatorDefinition& entry,
                                     const std::vector<std::string>& texts) {
+    return inputLines(entry, texts, core::UnitSystem::usCustomary);
+}
+
+std::optional<FieldUnit> fieldUnit(const NumberInput& input) {
+    using core::Unit;
+    // "minutes" is the label of the minute, whose symbol is "min"; it is metric already.
+    if (input.unitLabel.empty() || input.unitLabel == "%" || input.unitLabel == "minutes") {
+        return std::nullopt;
+    }
+    for (const auto& info : core::allUnits()) {
+        if (info.symbol == input.unitLabel) {
+            if (info.unit == Unit::psi) {
+                return FieldUnit{info.unit, Unit::bar};  // supply pressure, as gauges read it
+            }
+            return FieldUnit{info.unit, std::nullopt};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string shownUnitLabel(const NumberInput& input, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    if (!unit || system == core::UnitSystem::usCustomary) {
+        return input.unitLabel;
+    }
+    return core::shownSymbol(unit->unit, system, unit->metricChoice);
+}
+
+double fromShownUnit(const NumberInput& input, double typed, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    return unit ? core::valueFromShown(typed, unit->unit, system, unit->metricChoice) : typed;
+}
+
+double toShownUnit(const NumberInput& input, double value, core::UnitSystem system) {
+    const auto unit = fieldUnit(input);
+    return unit ? core::shownValue(value, unit->unit, system, unit->metricChoice) : value;
+}
+
+std::string convertedFieldText(double value) {
+    std::string text = core::fixedText(value, 4);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string textInUnit(const std::string& text, core::Unit from, core::Unit to) {
+    const auto value = core::readNumber(text);
+    if (!value || from == to) {
+        return text;
+    }
+    try {
+        return convertedFieldText(core::Quantity(*value, from).to(to).value());
+    } catch (const core::ArgumentError&) {
+        return text;
+    }
+}
+
+std::string shownDefaultText(const NumberInput& input, core::UnitSystem system) {
+    return textInUnits(input, input.defaultText, core::UnitSystem::usCustomary, system);
+}
+
+std::string textInUnits(const NumberInput& input, const std::string& text, core::UnitSystem from,
+                        core::UnitSystem to) {
+    const auto value = core::readNumber(text);
+    const auto unit = fieldUnit(input);
+    if (!value || !unit || from == to ||
+        core::shownUnit(unit->unit, core::UnitSystem::metric, unit->metricChoice) == unit->unit) {
+        return text;
+    }
+    try {
+        return convertedFieldText(toShownUnit(input, fromShownUnit(input, *value, from), to));
+    } catch (const core::ArgumentError&) {
+        return text;  // overflows in the other unit: left for the reader to report
+    }
+}
+
+std::vector<std::string> inputLines(const CalculatorDefinition& entry,
+                                    const std::vector<std::string>& texts,
+                                    core::UnitSystem system) {
     requireOneTextPerInput(entry, texts);
     std::vector<std::string> lines;
     lines.reserve(entry.inputs.size());
     for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
         const NumberInput& input = entry.inputs[i];
         const std::string line = input.label + ": " + std::string(core::trimWhiteSpace(texts[i])) +
-                                 " " + input.unitLabel;
+                                 " " + shownUnitLabel(input, system);
         lines.emplace_back(core::trimWhiteSpace(line));
     }
     return lines;
+}
+
+std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
+                                                            const std::vector<std::string>& lines,
+                                                            core::UnitSystem system) {
+    using core::UnitSystem;
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(entry.inputs.size());
+    for (const NumberInput& input : entry.inputs) {
+        const std::string prefix = input.label + ": ";
+        std::optional<std::string> text;
+        for (const auto& line : lines) {
+            if (line.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            std::string rest = line.substr(prefix.size());
+            // Which system the line was typed in shows in its unit; none keeps the text as is.
+            UnitSystem recorded = system;
+            for (UnitSystem candidate :
+                 {system,
+                  system == UnitSystem::metric ? UnitSystem::usCustomary : UnitSystem::metric}) {
+                const std::string label = shownUnitLabel(input, candidate);
+                const std::string suffix = " " + label;
+                if (!label.empty() && rest.size() >= suffix.size() &&
+                    rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                    rest.resize(rest.size() - suffix.size());
+                    recorded = candidate;
+                    break;
+                }
+            }
+            text = textInUnits(input, std::string(core::trimWhiteSpace(rest)), recorded, system);
+            break;
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
 }
 
 std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,

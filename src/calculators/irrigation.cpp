@@ -1,9 +1,9 @@
 #include "calculators/irrigation.h"
-#include "calculators/step_text.h"
 
 #include <cmath>
 
 #include "calculators/catalog.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -12,8 +12,10 @@ namespace plotwright::calculators {
 using core::ArgumentError;
 using core::CalculationResult;
 using core::Dimension;
-using core::fixedText;
+using core::figureIn;
+using core::figureOf;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace {
@@ -37,14 +39,13 @@ CalculationResult precipitationRate(const Quantity& totalHeadFlow, const Quantit
     }
     Quantity rate = Quantity(totalHeadFlow.si() / irrigatedArea.si(), Unit::meterPerSecondPrecip)
                         .to(Unit::inchPerHour);
-    return {"Average irrigation precipitation rate",
-            rate,
-            "Precipitation = total flow / wetted area",
-            {"Total head flow: " + fixedIn(totalHeadFlow, Unit::gallonPerMinute, 4) + " GPM",
-             "Area: " + fixedIn(irrigatedArea, Unit::squareFoot, 2) + " ft²",
-             "Average precipitation: " + fixedText(rate.value(), 4) + " in/hr"},
-            {"Represents area-average applied depth, not distribution uniformity.",
-             "Does not account for runoff, wind, or infiltration."}};
+    return resultOf("Average irrigation precipitation rate", rate,
+                    "Precipitation = total flow / wetted area",
+                    {"Total head flow: " + figureIn(totalHeadFlow, Unit::gallonPerMinute, 4),
+                     "Area: " + figureIn(irrigatedArea, Unit::squareFoot, 2),
+                     "Average precipitation: " + figureOf(rate, 4)},
+                    {"Represents area-average applied depth, not distribution uniformity.",
+                     "Does not account for runoff, wind, or infiltration."});
 }
 
 CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
@@ -54,13 +55,11 @@ CalculationResult waterUsed(const Quantity& flowRate, const Quantity& runTime) {
         throw ArgumentError("Flow and run time must not be negative");
     }
     Quantity volume = Quantity(flowRate.si() * runTime.si(), Unit::cubicMeter).to(Unit::usGallon);
-    return {"Water used",
-            volume,
-            "Volume = flow rate × time",
-            {"Flow rate: " + fixedIn(flowRate, Unit::gallonPerMinute, 4) + " GPM",
-             "Runtime: " + fixedIn(runTime, Unit::minute, 4) + " minutes",
-             "Water used: " + fixedText(volume.value(), 4) + " US gal"},
-            {}};
+    return resultOf("Water used", volume, "Volume = flow rate × time",
+                    {"Flow rate: " + figureIn(flowRate, Unit::gallonPerMinute, 4),
+                     "Runtime: " + figureIn(runTime, Unit::minute, 4).bare() + " minutes",
+                     "Water used: " + figureOf(volume, 4)},
+                    {});
 }
 
 Quantity hazenWilliamsPressureLoss(const Quantity& pipeLength, const Quantity& insideDiameter,
@@ -93,18 +92,18 @@ CalculationResult hazenWilliamsFrictionLoss(const Quantity& pipeLength,
     const Quantity loss =
         hazenWilliamsPressureLoss(pipeLength, insideDiameter, flowRate, hazenWilliamsC, &headLoss);
     const double c = hazenWilliamsC;
-    return {"Hazen–Williams friction loss",
-            loss,
-            "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
-            {"Pipe length: " + fixedIn(pipeLength, Unit::foot, 3) + " ft",
-             "Inside diameter: " + fixedIn(insideDiameter, Unit::inch, 3) + " in",
-             "Water flow: " + fixedIn(flowRate, Unit::gallonPerMinute, 3) + " GPM",
-             "Hazen–Williams C: " + core::plainNumberText(c),
-             "Calculated head loss: " + fixedText(headLoss, 4) + " m",
-             "Friction pressure loss: " + fixedText(loss.value(), 4) + " psi"},
-            {"Uses the empirical Hazen–Williams equation for steady water flow in a full pipe.",
-             "Water near 20 °C; fitting/valve losses are not included.",
-             "C must be chosen for the actual pipe condition; no C value is assumed."}};
+    return resultOf(
+        "Hazen–Williams friction loss", loss,
+        "h_f = 10.67 LQ^1.852 / (C^1.852 d^4.871); ΔP = ρgh_f",
+        {"Pipe length: " + figureIn(pipeLength, Unit::foot, 3),
+         "Inside diameter: " + figureIn(insideDiameter, Unit::inch, 3),
+         "Water flow: " + figureIn(flowRate, Unit::gallonPerMinute, 3),
+         "Hazen–Williams C: " + core::plainNumberText(c),
+         "Calculated head loss: " + figureOf(Quantity(headLoss, Unit::meter), 4),
+         "Friction pressure loss: " + figureOf(loss, 4)},
+        {"Uses the empirical Hazen–Williams equation for steady water flow in a full pipe.",
+         "Water near 20 °C; fitting/valve losses are not included.",
+         "C must be chosen for the actual pipe condition; no C value is assumed."});
 }
 
 CalculationResult pipeVelocity(const Quantity& flowRate, const Quantity& insideDiameter) {
@@ -117,14 +116,12 @@ CalculationResult pipeVelocity(const Quantity& flowRate, const Quantity& insideD
     const double area = ((d / 2) * (d / 2)) * pi;
     Quantity velocity =
         Quantity(flowRate.si() / area, Unit::meterPerSecond).to(Unit::footPerSecond);
-    return {"Pipe water velocity",
-            velocity,
-            "v = Q / (πd²/4)",
-            {"Flow: " + fixedIn(flowRate, Unit::gallonPerMinute, 4) + " GPM",
-             "Actual internal diameter: " + fixedIn(insideDiameter, Unit::inch, 4) + " in",
-             "Pipe cross-sectional area: " + fixedText(area, 7) + " m²",
-             "Velocity: " + fixedText(velocity.value(), 4) + " ft/s"},
-            {"Uses actual pipe inside diameter, not nominal pipe size."}};
+    return resultOf("Pipe water velocity", velocity, "v = Q / (πd²/4)",
+                    {"Flow: " + figureIn(flowRate, Unit::gallonPerMinute, 4),
+                     "Actual internal diameter: " + figureIn(insideDiameter, Unit::inch, 4),
+                     "Pipe cross-sectional area: " + figureOf(Quantity(area, Unit::squareMeter), 7),
+                     "Velocity: " + figureOf(velocity, 4)},
+                    {"Uses actual pipe inside diameter, not nominal pipe size."});
 }
 
 CalculationResult pressureAfterElevation(const Quantity& sourcePressure,
@@ -134,18 +131,17 @@ CalculationResult pressureAfterElevation(const Quantity& sourcePressure,
     const double change = elevationGain.si() * waterWeightDensity;
     Quantity result =
         Quantity(sourcePressure.si() - change, Unit::pascal).to(sourcePressure.unit());
-    return {
-        "Pressure after elevation change",
-        result,
-        "P₂ = P₁ − ρgΔh",
-        {"Starting pressure: " + fixedIn(sourcePressure, Unit::psi, 4) + " psi",
-         "Elevation gain: " + fixedIn(elevationGain, Unit::foot, 4) + " ft (negative is downhill)",
-         "Elevation pressure change: " + fixedIn(Quantity(change, Unit::pascal), Unit::psi, 4) +
-             " psi",
-         "Result: " + fixedText(result.value(), 4) + " " +
-             std::string(core::symbolOf(result.unit()))},
+    // Supply pressures read in bar where irrigation is metric.
+    return resultOf(
+        "Pressure after elevation change", result, "P₂ = P₁ − ρgΔh",
+        {"Starting pressure: " + figureIn(sourcePressure, Unit::psi, 4).metricIn(Unit::bar),
+         "Elevation gain: " + figureIn(elevationGain, Unit::foot, 4) + " (negative is downhill)",
+         "Elevation pressure change: " +
+             figureIn(Quantity(change, Unit::pascal), Unit::psi, 4).metricIn(Unit::bar),
+         "Result: " + figureOf(result, 4).metricIn(Unit::bar)},
         {"Static pressure contribution only; ignores friction, pumps, and water velocity.",
-         "Water density assumed 998.2 kg/m³ at approximately 20 °C."}};
+         "Water density assumed 998.2 kg/m³ at approximately 20 °C."},
+        Unit::bar);
 }
 
 }  // namespace IrrigationCalculators

@@ -26,6 +26,11 @@ constexpr double pi = 3.141592653589793;
 constexpr double drawTolerance = 1e-9;      // GPM
 constexpr double pressureTolerance = 1e-8;  // psi
 
+// A pressure of the run's notes: psi, or bar where irrigation is metric.
+core::Figure psiFigure(double psi, int digits) {
+    return core::figureOfValue(psi, Unit::psi, digits).metricIn(Unit::bar);
+}
+
 std::string partPrefix(std::size_t n) {
     return "Part " + std::to_string(n) + ": ";
 }
@@ -169,7 +174,7 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
         double factor = 0;
         std::string factorUnit;
         double loss = 0;
-        std::string note;
+        core::Line note;
         switch (part.type) {
             case IrrigationPartType::pipe:
             case IrrigationPartType::riser: {
@@ -190,8 +195,8 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
                              .value();
                 const double friction = (part.length->to(Unit::foot).value() * factor) / 100;
                 const double elevationPsi = (elevation.si() * waterWeightDensity) / psiInPascals;
-                note = "R × length/100 = " + fixedText(friction, 4) + " psi friction; elevation " +
-                       fixedText(elevationPsi, 4) + " psi; C=" + fixedText(c, 1) + ".";
+                note = "R × length/100 = " + psiFigure(friction, 4) + " friction; elevation " +
+                       psiFigure(elevationPsi, 4) + "; C=" + fixedText(c, 1) + ".";
                 loss = friction + elevationPsi;
                 if (part.type == IrrigationPartType::riser && part.kFactor) {
                     const double k = *part.kFactor;
@@ -199,8 +204,9 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
                         throw ArgumentError("Riser K must be nonnegative and finite.");
                     }
                     const double kLoss = kLossPsi(k, velocityOf(flow, part.insideDiameter->si()));
-                    note += " Additional K=" + plainNumberText(k) +
-                            " loss: " + plainNumberText(kLoss) + " psi.";
+                    note += " Additional K=" + plainNumberText(k) + " loss: ";
+                    note += psiFigure(kLoss, -1);
+                    note += ".";
                     loss += kLoss;
                 }
                 factorUnit = "psi/100 ft";
@@ -252,8 +258,8 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
             flowOut = 0;
         }
 
-        run.parts.push_back(
-            {part, pressure, flow, factor, factorUnit, loss, pressureOut, draw, flowOut, note});
+        run.parts.push_back({part, pressure, flow, factor, factorUnit, loss, pressureOut, draw,
+                             flowOut, note.text(core::UnitSystem::usCustomary), note});
         run.totalOutletDrawGpm += draw;
         run.totalPressureLossPsi += loss;
         pressure = pressureOut;
@@ -264,7 +270,7 @@ IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& i
     return run;
 }
 
-const std::vector<std::string>& worksheetColumns() {
+const std::vector<std::string>& worksheetColumns(core::UnitSystem units) {
     static const std::vector<std::string> columns = {"Part",
                                                      "A • psi in",
                                                      "B • GPM in",
@@ -275,28 +281,75 @@ const std::vector<std::string>& worksheetColumns() {
                                                      "T • psi subtotal",
                                                      "U • flow draw",
                                                      "V • flow subtotal"};
-    return columns;
+    static const std::vector<std::string> metricColumns = {"Part",
+                                                           "A • bar in",
+                                                           "B • L/min in",
+                                                           "C • ID (mm)",
+                                                           "D • length/kind",
+                                                           "R • friction factor",
+                                                           "S • bar loss",
+                                                           "T • bar subtotal",
+                                                           "U • flow draw",
+                                                           "V • flow subtotal"};
+    return units == core::UnitSystem::metric ? metricColumns : columns;
 }
 
-std::vector<std::string> worksheetCells(const IrrigationPartResult& row, std::size_t position) {
+std::string pressureCell(double psi, core::UnitSystem units) {
+    return psiFigure(psi, 3).bare().text(units);
+}
+
+std::string flowCell(double gpm, core::UnitSystem units) {
+    return core::figureOfValue(gpm, Unit::gallonPerMinute, 3).bare().text(units);
+}
+
+std::vector<std::string> worksheetCells(const IrrigationPartResult& row, std::size_t position,
+                                        core::UnitSystem units) {
     const IrrigationPart& part = row.part;
+    std::string factor = fixedText(row.frictionFactor, 3) + " " + row.frictionFactorUnit;
+    if (units == core::UnitSystem::metric && row.frictionFactorUnit == "psi/100 ft") {
+        // The same gradient per 100 m of pipe.
+        const double perMeter =
+            Quantity(row.frictionFactor / 100, Unit::psi).to(Unit::kilopascal).value() /
+            Quantity(1, Unit::foot).to(Unit::meter).value();
+        factor = fixedText(perMeter * 100, 3) + " kPa/100 m";
+    }
     return {
         std::to_string(position) + ": " + irrigationPartTypeName(part.type),
-        fixedText(row.pressureInPsi, 3),
-        fixedText(row.flowInGpm, 3),
-        part.insideDiameter ? fixedText(part.insideDiameter->to(Unit::inch).value(), 3) : "—",
-        part.length ? fixedText(part.length->to(Unit::foot).value(), 3) + " ft" : part.label,
-        fixedText(row.frictionFactor, 3) + " " + row.frictionFactorUnit,
-        fixedText(row.pressureLossPsi, 3),
-        fixedText(row.pressureOutPsi, 3),
-        fixedText(row.outletDrawGpm, 3),
-        fixedText(row.flowOutGpm, 3),
+        pressureCell(row.pressureInPsi, units),
+        flowCell(row.flowInGpm, units),
+        part.insideDiameter ? core::figureIn(*part.insideDiameter, Unit::inch, 3).bare().text(units)
+                            : "—",
+        part.length ? core::figureIn(*part.length, Unit::foot, 3).text(units) : part.label,
+        factor,
+        pressureCell(row.pressureLossPsi, units),
+        pressureCell(row.pressureOutPsi, units),
+        flowCell(row.outletDrawGpm, units),
+        flowCell(row.flowOutGpm, units),
     };
 }
 
-std::string worksheetNoteLine(const IrrigationPartResult& row, std::size_t position) {
-    return partPrefix(position) + row.note + " T=A−S=" + fixedText(row.pressureOutPsi, 3) +
-           " psi; V=B−U=" + fixedText(row.flowOutGpm, 3) + " GPM.";
+std::string worksheetNoteLine(const IrrigationPartResult& row, std::size_t position,
+                              core::UnitSystem units) {
+    const core::Line note = row.noteLine.text(core::UnitSystem::usCustomary) == row.note
+                                ? row.noteLine
+                                : core::Line(row.note);
+    core::Line line(partPrefix(position));
+    line.append(note);
+    line += " T=A−S=";
+    line += psiFigure(row.pressureOutPsi, 3);
+    line += "; V=B−U=";
+    line += core::figureOfValue(row.flowOutGpm, Unit::gallonPerMinute, 3);
+    line += ".";
+    return line.text(units);
+}
+
+std::vector<std::string> worksheetTotals(const IrrigationRunResult& run, core::UnitSystem units) {
+    auto pressure = [units](double psi) { return psiFigure(psi, 3).text(units); };
+    auto flow = [units](double gpm) {
+        return core::figureOfValue(gpm, Unit::gallonPerMinute, 3).text(units);
+    };
+    return {pressure(run.totalPressureLossPsi), pressure(run.finalPressurePsi),
+            flow(run.totalOutletDrawGpm), flow(run.remainingFlowGpm)};
 }
 
 }  // namespace IrrigationRunCalculators

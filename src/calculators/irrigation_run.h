@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/display_policy.h"
 #include "core/quantity.h"
+#include "core/unit_system.h"
 
 namespace plotwright::calculators {
 
@@ -63,7 +65,8 @@ struct IrrigationPartResult {
     double pressureOutPsi;           // T
     double outletDrawGpm;            // U
     double flowOutGpm;               // V
-    std::string note;
+    std::string note;                // as US customary records it
+    core::Line noteLine = {};        // the same with its units
 };
 
 struct IrrigationRunResult {
@@ -82,12 +85,23 @@ IrrigationRunResult calculate(const core::Quantity& initialPressure,
                               const core::Quantity& initialFlow,
                               const std::vector<IrrigationPart>& parts);
 
-// The worksheet as the run screen shows it, numbers with three decimals.
-const std::vector<std::string>& worksheetColumns();
+// The worksheet as the run screen shows it, numbers with three decimals. Metric shows pressures
+// in bar, the friction gradient in kPa per 100 m, flows in L/min and sizes in mm and m.
+const std::vector<std::string>& worksheetColumns(
+    core::UnitSystem units = core::UnitSystem::usCustomary);
 // The cells of the row at 1-based `position`.
-std::vector<std::string> worksheetCells(const IrrigationPartResult& row, std::size_t position);
+std::vector<std::string> worksheetCells(const IrrigationPartResult& row, std::size_t position,
+                                        core::UnitSystem units = core::UnitSystem::usCustomary);
 // "Part {n}: {note} T=A−S={t} psi; V=B−U={v} GPM."
-std::string worksheetNoteLine(const IrrigationPartResult& row, std::size_t position);
+std::string worksheetNoteLine(const IrrigationPartResult& row, std::size_t position,
+                              core::UnitSystem units = core::UnitSystem::usCustomary);
+// The four totals, each with its unit: W and X pressures, Y and Z flows.
+std::vector<std::string> worksheetTotals(const IrrigationRunResult& run,
+                                         core::UnitSystem units = core::UnitSystem::usCustomary);
+// A pressure in psi as the worksheet shows it (bar in metric), without its unit.
+std::string pressureCell(double psi, core::UnitSystem units);
+// A flow in GPM as the worksheet shows it (L/min in metric), without its unit.
+std::string flowCell(double gpm, core::UnitSystem units);
 
 }  // namespace IrrigationRunCalculators
 }  // namespace plotwright::calculators

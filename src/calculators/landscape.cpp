@@ -1,7 +1,7 @@
 #include "calculators/landscape.h"
-#include "calculators/step_text.h"
 
 #include "calculators/catalog.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -10,8 +10,10 @@ namespace plotwright::calculators {
 using core::ArgumentError;
 using core::CalculationResult;
 using core::Dimension;
-using core::fixedText;
+using core::figureIn;
+using core::figureOf;
 using core::Quantity;
+using core::resultOf;
 using core::Unit;
 
 namespace LandscapeCalculators {
@@ -24,13 +26,11 @@ CalculationResult slope(const Quantity& rise, const Quantity& horizontalRun) {
         throw ArgumentError("Horizontal run must be positive");
     }
     Quantity grade((rise.value() * factorOf(rise.unit()) * 100) / run, Unit::percent);
-    return {"Slope or grade",
-            grade,
-            "Grade (%) = 100 × rise / horizontal run",
-            {"Rise: " + fixedIn(rise, Unit::foot, 4) + " ft",
-             "Horizontal run: " + fixedIn(horizontalRun, Unit::foot, 4) + " ft",
-             "Grade: " + fixedText(grade.value(), 3) + "%"},
-            {"Run must be the horizontal distance, not slope length."}};
+    return resultOf("Slope or grade", grade, "Grade (%) = 100 × rise / horizontal run",
+                    {"Rise: " + figureIn(rise, Unit::foot, 4),
+                     "Horizontal run: " + figureIn(horizontalRun, Unit::foot, 4),
+                     "Grade: " + figureOf(grade, 3).glued()},
+                    {"Run must be the horizontal distance, not slope length."});
 }
 
 CalculationResult materialWeight(const Quantity& volume, const Quantity& bulkDensity) {
@@ -40,14 +40,12 @@ CalculationResult materialWeight(const Quantity& volume, const Quantity& bulkDen
         throw ArgumentError("Volume and density must not be negative");
     }
     Quantity weight = Quantity(volume.si() * bulkDensity.si(), Unit::kilogram).to(Unit::pound);
-    return {"Estimated material weight",
-            weight,
-            "Mass = volume × bulk density",
-            {"Volume = " + fixedIn(volume, Unit::cubicYard, 4) + " yd³",
-             "Bulk density = " + fixedIn(bulkDensity, Unit::poundPerCubicYard, 2) + " lb/yd³",
-             "Estimated weight = " + fixedText(weight.value(), 3) + " lb"},
-            {"Bulk density must be measured or provided by the user for this material.",
-             "Moisture and compaction can substantially affect material weight."}};
+    return resultOf("Estimated material weight", weight, "Mass = volume × bulk density",
+                    {"Volume = " + figureIn(volume, Unit::cubicYard, 4),
+                     "Bulk density = " + figureIn(bulkDensity, Unit::poundPerCubicYard, 2),
+                     "Estimated weight = " + figureOf(weight, 3)},
+                    {"Bulk density must be measured or provided by the user for this material.",
+                     "Moisture and compaction can substantially affect material weight."});
 }
 
 CalculationResult materialVolume(const Quantity& area, const Quantity& depth) {
@@ -57,13 +55,11 @@ CalculationResult materialVolume(const Quantity& area, const Quantity& depth) {
         throw ArgumentError("Area and depth must not be negative");
     }
     Quantity volume = Quantity(area.si() * depth.si(), Unit::cubicMeter).to(Unit::cubicYard);
-    return {"Material volume",
-            volume,
-            "V = area × uniform depth",
-            {"Area = " + fixedIn(area, Unit::squareFoot, 3) + " ft²",
-             "Depth = " + fixedIn(depth, Unit::inch, 3) + " in",
-             "Volume = " + fixedText(volume.value(), 4) + " yd³"},
-            {"Assumes a uniform layer; does not include compaction or overage."}};
+    return resultOf(
+        "Material volume", volume, "V = area × uniform depth",
+        {"Area = " + figureIn(area, Unit::squareFoot, 3),
+         "Depth = " + figureIn(depth, Unit::inch, 3), "Volume = " + figureOf(volume, 4)},
+        {"Assumes a uniform layer; does not include compaction or overage."});
 }
 
 CalculationResult circleArea(const Quantity& radius) {
@@ -73,12 +69,9 @@ CalculationResult circleArea(const Quantity& radius) {
     }
     double r = radius.si();
     Quantity area = Quantity((3.141592653589793 * r) * r, Unit::squareMeter).to(Unit::squareFoot);
-    return {"Circle area",
-            area,
-            "A = πr²",
-            {"Radius = " + fixedIn(radius, Unit::foot, 4) + " ft",
-             "Area = " + fixedText(area.value(), 4) + " ft²"},
-            {}};
+    return resultOf("Circle area", area, "A = πr²",
+                    {"Radius = " + figureIn(radius, Unit::foot, 4), "Area = " + figureOf(area, 4)},
+                    {});
 }
 
 CalculationResult rectangleArea(const Quantity& length, const Quantity& width) {
@@ -88,12 +81,10 @@ CalculationResult rectangleArea(const Quantity& length, const Quantity& width) {
         throw ArgumentError("Length and width must not be negative");
     }
     Quantity area = Quantity(length.si() * width.si(), Unit::squareMeter).to(Unit::squareFoot);
-    return {"Rectangle area",
-            area,
-            "A = length × width",
-            {fixedIn(length, Unit::foot, 4) + " ft × " + fixedIn(width, Unit::foot, 4) + " ft",
-             "Area = " + fixedText(area.value(), 4) + " ft²"},
-            {}};
+    return resultOf("Rectangle area", area, "A = length × width",
+                    {figureIn(length, Unit::foot, 4) + " × " + figureIn(width, Unit::foot, 4),
+                     "Area = " + figureOf(area, 4)},
+                    {});
 }
 
 }  // namespace LandscapeCalculators

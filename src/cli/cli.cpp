@@ -17,12 +17,14 @@ namespace plotwright::cli {
 namespace {
 
 constexpr std::array verbs = {
-    Verb{"list", "list", verbList},
+    Verb{"list", "list [--units us|metric]", verbList},
     Verb{"run",
-         "run \"<calculator id>\" (key=value... | --each <file.csv | ->) [--decimals N] [--json]",
+         "run \"<calculator id>\" (key=value... | --each <file.csv | ->) [--decimals N] "
+         "[--units us|metric] [--json]",
          verbRun},
     Verb{"expr", "expr (\"<keypad expression>\" | -) [--json]", verbExpr},
-    Verb{"irrigation-run", "irrigation-run <file.json | -> [--json]", verbIrrigationRun},
+    Verb{"irrigation-run", "irrigation-run <file.json | -> [--units us|metric | --json]",
+         verbIrrigationRun},
     // Units as the material screen uses them.
     Verb{"material",
          "material (--rectangle LENGTH_ft WIDTH_ft DEPTH_in | --area AREA_ft² DEPTH_in | "
@@ -78,6 +80,17 @@ std::optional<std::string> FlagReader::takeValue(std::vector<std::string>& args,
     std::string value = *(it + 1);
     args.erase(it, it + 2);
     return value;
+}
+
+core::UnitSystem takeUnits(std::vector<std::string>& args) {
+    const auto text = FlagReader::takeValue(args, "--units");
+    if (!text || *text == "us") {
+        return core::UnitSystem::usCustomary;
+    }
+    if (*text == "metric") {
+        return core::UnitSystem::metric;
+    }
+    throw UsageError("--units must be us or metric, got \"" + *text + "\"");
 }
 
 double numberArgument(const std::string& text, const std::string& what) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/units.h"
+#include "core/unit_system.h"
 
 #include <iosfwd>
 #include <optional>
@@ -62,6 +63,9 @@ struct FlagReader {
     static std::optional<std::string> takeValue(std::vector<std::string>& args,
                                                 const std::string& name);
 };
+
+// Removes "--units us|metric" from args; US customary when it is not there.
+core::UnitSystem takeUnits(std::vector<std::string>& args);
 
 // Reads a number argument by the text-field rule; a usage error naming `what` otherwise.
 double numberArgument(const std::string& text, const std::string& what);

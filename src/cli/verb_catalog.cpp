@@ -18,7 +18,9 @@ namespace plotwright::cli {
 
 using calculators::ComputeInputs;
 
-int verbList(const std::vector<std::string>& args, std::ostream& out, std::ostream& /*err*/) {
+int verbList(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& /*err*/) {
+    std::vector<std::string> args = argsIn;
+    const core::UnitSystem units = takeUnits(args);
     if (!args.empty()) {
         throw UsageError("takes no arguments");
     }
@@ -31,9 +33,10 @@ int verbList(const std::vector<std::string>& args, std::ostream& out, std::ostre
             }
             out << "\n";
             for (const auto& input : calculator.inputs) {
-                out << "      " << input.key << "=" << input.defaultText;
-                if (!input.unitLabel.empty()) {
-                    out << " " << input.unitLabel;
+                out << "      " << input.key << "=" << calculators::shownDefaultText(input, units);
+                const std::string unitLabel = calculators::shownUnitLabel(input, units);
+                if (!unitLabel.empty()) {
+                    out << " " << unitLabel;
                 }
                 out << "  " << input.label << "\n";
             }
@@ -45,22 +48,25 @@ int verbList(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 namespace {
 
-nlohmann::ordered_json resultJson(const core::CalculationResult& result, int decimals) {
+nlohmann::ordered_json resultJson(const core::CalculationResult& result, int decimals,
+                                  core::UnitSystem units) {
+    const core::Quantity shown = result.shownQuantity(units);
     nlohmann::ordered_json object;
     object["title"] = result.title;
-    object["value"] = result.quantity.value();
-    object["unit"] = std::string(core::symbolOf(result.quantity.unit()));
-    object["formatted"] = result.formatted(decimals);
+    object["value"] = shown.value();
+    object["unit"] = std::string(core::symbolOf(shown.unit()));
+    object["formatted"] = result.formatted(decimals, units);
     object["formula"] = result.formula;
-    object["steps"] = result.steps;
+    object["steps"] = result.stepTexts(units);
     object["assumptions"] = result.assumptions;
     return object;
 }
 
-void printResult(const core::CalculationResult& result, int decimals, std::ostream& out) {
+void printResult(const core::CalculationResult& result, int decimals, core::UnitSystem units,
+                 std::ostream& out) {
     out << result.title << "\n"
-        << result.formatted(decimals) << "\n\nFormula: " << result.formula << "\n\nSteps:\n";
-    for (const auto& step : result.steps) {
+        << result.formatted(decimals, units) << "\n\nFormula: " << result.formula << "\n\nSteps:\n";
+    for (const auto& step : result.stepTexts(units)) {
         out << "  " << step << "\n";
     }
     if (!result.assumptions.empty()) {
@@ -93,7 +99,7 @@ std::size_t inputIndex(const calculators::CalculatorDefinition& calculator, cons
 // past the limit stops the run (the rows before it are answered).
 int runEach(const calculators::CalculatorDefinition& calculator, const std::string& id,
             const std::vector<std::string>& baseTexts, const std::string& source, int decimals,
-            bool json, std::ostream& out, std::ostream& err) {
+            core::UnitSystem units, bool json, std::ostream& out, std::ostream& err) {
     Input input(source, &out);
     CsvReader reader(input, maxLineBytes);
     CsvRow row;
@@ -135,7 +141,7 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
                     " fields where the header has " + std::to_string(columns.size()) + ".";
         } else {
             try {
-                result = calculator.compute(calculators::readFields(calculator, texts));
+                result = calculator.compute(calculators::readFields(calculator, texts, units));
             } catch (const core::ArgumentError& e) {
                 error = e.what();
             }
@@ -152,7 +158,7 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
             }
             object["inputs"] = std::move(inputs);
             if (result) {
-                object.update(resultJson(*result, decimals));
+                object.update(resultJson(*result, decimals, units));
             } else {
                 object["error"] = error;
             }
@@ -163,9 +169,10 @@ int runEach(const calculators::CalculatorDefinition& calculator, const std::stri
             out << csvField(text) << ',';
         }
         if (result) {
-            out << core::ecmaNumberText(result->quantity.value()) << ','
-                << csvField(core::symbolOf(result->quantity.unit())) << ','
-                << csvField(result->formatted(decimals)) << ",\n";
+            const core::Quantity shown = result->shownQuantity(units);
+            out << core::ecmaNumberText(shown.value()) << ','
+                << csvField(core::symbolOf(shown.unit())) << ','
+                << csvField(result->formatted(decimals, units)) << ",\n";
         } else {
             out << ",,," << csvField(error) << '\n';
         }
@@ -180,6 +187,7 @@ int verbRun(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
     std::vector<std::string> args = argsIn;
     const bool json = FlagReader::takeSwitch(args, "--json");
     const std::optional<std::string> each = FlagReader::takeValue(args, "--each");
+    const core::UnitSystem units = takeUnits(args);
     int decimals = 3;
     if (auto text = FlagReader::takeValue(args, "--decimals")) {
         auto value = core::readNumber(*text);
@@ -210,7 +218,7 @@ int verbRun(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
     // Field texts start at their defaults, as a freshly opened form does.
     std::vector<std::string> texts;
     for (const auto& input : calculator.inputs) {
-        texts.push_back(input.defaultText);
+        texts.push_back(calculators::shownDefaultText(input, units));
     }
     for (size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
@@ -221,17 +229,17 @@ int verbRun(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
         texts[inputIndex(calculator, id, arg.substr(0, eq))] = arg.substr(eq + 1);
     }
     if (each) {
-        return runEach(calculator, id, texts, *each, decimals, json, out, err);
+        return runEach(calculator, id, texts, *each, decimals, units, json, out, err);
     }
 
     try {
         // The form's own rule: the first text that is not a number stops the run, naming its field.
-        const ComputeInputs values = calculators::readFields(calculator, texts);
+        const ComputeInputs values = calculators::readFields(calculator, texts, units);
         core::CalculationResult result = calculator.compute(values);
         if (json) {
-            out << core::writeJson(resultJson(result, decimals)) << "\n";
+            out << core::writeJson(resultJson(result, decimals, units)) << "\n";
         } else {
-            printResult(result, decimals, out);
+            printResult(result, decimals, units, out);
         }
     } catch (const core::ArgumentError& e) {
         err << e.what() << "\n";

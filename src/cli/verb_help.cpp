@@ -7,7 +7,8 @@ namespace plotwright::cli {
 std::string_view verbDetails(std::string_view verb) {
     if (verb == "list") {
         return R"txt(
-Prints every section, its calculator ids and each form's inputs as key=default unit  Label.
+Prints every section, its calculator ids and each form's inputs as key=default unit  Label
+(--units metric: the defaults and units a metric form shows).
 Example:
   plotwright-calc list
 )txt";
@@ -22,6 +23,10 @@ A value is read as the window reads a field: a number, a number with a unit of t
 thousands separator (1,250.5).
   plotwright-calc run "Landscape/Rectangle area" length=20 width=9.5 --decimals 2
   plotwright-calc run "Landscape/Rectangle area" length=12ft6in width=3m
+
+--units metric reads every input in the metric unit that plotwright-calc list --units metric
+shows (m, mm, m², m³, kg, bar, L/min, kg/m³) and prints the result and steps in metric units.
+  plotwright-calc run "Landscape/Rectangle area" length=6 width=2.9 --units metric
 
 --each FILE.csv (or - for standard input) runs it once per CSV row. The header row names input
 keys; a key the header leaves out keeps its default (or the key=value given with --each). Prints
@@ -63,6 +68,8 @@ input), and prints the part-by-part worksheet and its totals (--json: the same a
     outletGpm     flow drawn off after the part, GPM (any part; default 0)
 A number may also be given as a text read as the window reads a field: "25 mm", "12'6\"", "2 bar",
 "50+5".
+With --units metric the run is read with the keys pressureBar, flowLpm, diameterMm, lengthM,
+elevationM and outletLpm in their place, and the worksheet is printed in bar, L/min, mm and m.
 Example:
   plotwright-calc irrigation-run - <<'JSON'
   {"pressurePsi": 60, "flowGpm": 12,

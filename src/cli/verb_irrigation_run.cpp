@@ -81,14 +81,39 @@ std::optional<Quantity> inUnit(std::optional<double> value, Unit unit) {
     return Quantity(*value, unit);
 }
 
+// The document's keys and units: US customary, or metric with --units metric.
+struct RunKeys {
+    const char* pressure;
+    const char* flow;
+    const char* diameter;
+    const char* length;
+    const char* elevation;
+    const char* outlet;
+    Unit pressureUnit;
+    Unit flowUnit;
+    Unit diameterUnit;
+    Unit lengthUnit;
+};
+
+RunKeys runKeys(core::UnitSystem units) {
+    if (units == core::UnitSystem::metric) {
+        return {"pressureBar", "flowLpm",   "diameterMm",          "lengthM",
+                "elevationM",  "outletLpm", Unit::bar,             Unit::literPerMinute,
+                Unit::millimeter, Unit::meter};
+    }
+    return {"pressurePsi", "flowGpm",   "diameterIn",          "lengthFt",
+            "elevationFt", "outletGpm", Unit::psi,             Unit::gallonPerMinute,
+            Unit::inch,    Unit::foot};
+}
+
 // Reads the fields each type uses, as the run screen does; the others are ignored.
-IrrigationPart readPart(const Json& json, std::size_t index) {
+IrrigationPart readPart(const Json& json, std::size_t index, const RunKeys& keys) {
     const std::string where = "parts[" + std::to_string(index) + "].";
     if (!json.is_object()) {
         throw UsageError("parts[" + std::to_string(index) + "] must be an object");
     }
     rejectUnknownKeys(
-        json, {"type", "label", "diameterIn", "lengthFt", "c", "k", "elevationFt", "outletGpm"},
+        json, {"type", "label", keys.diameter, keys.length, "c", "k", keys.elevation, keys.outlet},
         where);
     auto typeIt = json.find("type");
     if (typeIt == json.end()) {
@@ -115,21 +140,21 @@ IrrigationPart readPart(const Json& json, std::size_t index) {
     const bool pipeLike = *type == IrrigationPartType::pipe || *type == IrrigationPartType::riser;
     const bool fitting = *type == IrrigationPartType::joint || *type == IrrigationPartType::valve;
     // Every field is type-checked, even one the part's type does not use.
-    auto diameter = optionalNumber(json, "diameterIn", where);
-    auto length = optionalNumber(json, "lengthFt", where);
+    auto diameter = optionalNumber(json, keys.diameter, where);
+    auto length = optionalNumber(json, keys.length, where);
     auto c = optionalNumber(json, "c", where);
     auto k = optionalNumber(json, "k", where);
-    auto elevation = optionalNumber(json, "elevationFt", where);
-    auto outlet = optionalNumber(json, "outletGpm", where);
+    auto elevation = optionalNumber(json, keys.elevation, where);
+    auto outlet = optionalNumber(json, keys.outlet, where);
     return IrrigationPart{
         *type,
         label,
-        *type != IrrigationPartType::outlet ? inUnit(diameter, Unit::inch) : std::nullopt,
-        pipeLike ? inUnit(length, Unit::foot) : std::nullopt,
+        *type != IrrigationPartType::outlet ? inUnit(diameter, keys.diameterUnit) : std::nullopt,
+        pipeLike ? inUnit(length, keys.lengthUnit) : std::nullopt,
         pipeLike ? c.value_or(150) : 150,
         fitting || *type == IrrigationPartType::riser ? k : std::nullopt,
-        pipeLike ? inUnit(elevation, Unit::foot) : std::nullopt,
-        Quantity(outlet.value_or(0), Unit::gallonPerMinute)};
+        pipeLike ? inUnit(elevation, keys.lengthUnit) : std::nullopt,
+        Quantity(outlet.value_or(0), keys.flowUnit)};
 }
 
 // Column widths in code points, so the •, — and ° signs line up.
@@ -202,20 +227,20 @@ Json runJson(double pressure, double flow, const IrrigationRunResult& run) {
     return object;
 }
 
-void printRun(const IrrigationRunResult& run, std::ostream& out) {
-    using core::fixedText;
+void printRun(const IrrigationRunResult& run, core::UnitSystem units, std::ostream& out) {
     out << "R–V • Part-by-part worksheet\n";
-    std::vector<std::vector<std::string>> rows = {Run::worksheetColumns()};
+    std::vector<std::vector<std::string>> rows = {Run::worksheetColumns(units)};
     for (std::size_t i = 0; i < run.parts.size(); ++i) {
-        rows.push_back(Run::worksheetCells(run.parts[i], i + 1));
+        rows.push_back(Run::worksheetCells(run.parts[i], i + 1, units));
     }
     printTable(rows, out);
-    out << "\nW • Total pressure loss: " << fixedText(run.totalPressureLossPsi, 3) << " psi\n"
-        << "X • Final pressure: " << fixedText(run.finalPressurePsi, 3) << " psi\n"
-        << "Y • Total outlet draw: " << fixedText(run.totalOutletDrawGpm, 3) << " GPM\n"
-        << "Z • Remaining flow: " << fixedText(run.remainingFlowGpm, 3) << " GPM\n\n";
+    const auto totals = Run::worksheetTotals(run, units);
+    out << "\nW • Total pressure loss: " << totals[0] << "\n"
+        << "X • Final pressure: " << totals[1] << "\n"
+        << "Y • Total outlet draw: " << totals[2] << "\n"
+        << "Z • Remaining flow: " << totals[3] << "\n\n";
     for (std::size_t i = 0; i < run.parts.size(); ++i) {
-        out << Run::worksheetNoteLine(run.parts[i], i + 1) << "\n";
+        out << Run::worksheetNoteLine(run.parts[i], i + 1, units) << "\n";
     }
 }
 
@@ -225,6 +250,11 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
                       std::ostream& err) {
     std::vector<std::string> args = argsIn;
     const bool json = FlagReader::takeSwitch(args, "--json");
+    const core::UnitSystem units = takeUnits(args);
+    if (json && units == core::UnitSystem::metric) {
+        throw UsageError("--json gives the run in US customary units; leave out --units metric");
+    }
+    const RunKeys keys = runKeys(units);
     if (args.empty()) {
         throw UsageError("missing run file (a path, or - for standard input)");
     }
@@ -241,9 +271,9 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
     if (!document.is_object()) {
         throw UsageError("the run must be a JSON object");
     }
-    rejectUnknownKeys(document, {"pressurePsi", "flowGpm", "parts"}, "");
-    const double pressure = requiredNumber(document, "pressurePsi");
-    const double flow = requiredNumber(document, "flowGpm");
+    rejectUnknownKeys(document, {keys.pressure, keys.flow, "parts"}, "");
+    const double pressure = requiredNumber(document, keys.pressure);
+    const double flow = requiredNumber(document, keys.flow);
     auto partsIt = document.find("parts");
     if (partsIt == document.end()) {
         throw UsageError("missing parts");
@@ -253,16 +283,16 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
     }
     std::vector<IrrigationPart> parts;
     for (std::size_t i = 0; i < partsIt->size(); ++i) {
-        parts.push_back(readPart((*partsIt)[i], i));
+        parts.push_back(readPart((*partsIt)[i], i, keys));
     }
 
     try {
-        auto run = Run::calculate(Quantity(pressure, Unit::psi),
-                                  Quantity(flow, Unit::gallonPerMinute), parts);
+        auto run = Run::calculate(Quantity(pressure, keys.pressureUnit),
+                                  Quantity(flow, keys.flowUnit), parts);
         if (json) {
             out << core::writeJson(runJson(pressure, flow, run)) << "\n";
         } else {
-            printRun(run, out);
+            printRun(run, units, out);
         }
     } catch (const core::ArgumentError& e) {
         err << e.what() << "\n";

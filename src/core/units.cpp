@@ -49,8 +49,26 @@ const std::array<UnitInfo, unitCount>& allUnits() {
     return units;
 }
 
+const std::array<UnitInfo, displayUnitCount>& displayUnits() {
+    using D = Dimension;
+    using U = Unit;
+    static constexpr std::array<UnitInfo, displayUnitCount> units = {{
+        {U::meter, "meter", D::length, "m", 1.0},
+        {U::centimeter, "centimeter", D::length, "cm", 0.01},
+        {U::millimeter, "millimeter", D::length, "mm", 0.001},
+        {U::kilopascal, "kilopascal", D::pressure, "kPa", 1000.0},
+        {U::bar, "bar", D::pressure, "bar", 100000.0},
+        {U::literPerMinute, "literPerMinute", D::flow, "L/min", 0.001 / 60},
+        {U::kilogramPerHundredSquareMeters, "kilogramPerHundredSquareMeters", D::massPerArea,
+         "kg/100 m²", 0.01},
+        {U::millimeterPerHour, "millimeterPerHour", D::precipitationRate, "mm/h", 0.001 / 3600},
+    }};
+    return units;
+}
+
 const UnitInfo& unitInfo(Unit unit) {
-    return allUnits()[static_cast<std::size_t>(unit)];
+    const auto index = static_cast<std::size_t>(unit);
+    return index < unitCount ? allUnits()[index] : displayUnits()[index - unitCount];
 }
 
 }  // namespace plotwright::core

@@ -52,9 +52,21 @@ enum class Unit {
     poundPerCubicYard,
     kilogramPerSquareMeter,
     poundPerThousandSquareFeet,
+    // Display units of the metric setting; no calculator computes in them.
+    meter,
+    centimeter,
+    millimeter,
+    kilopascal,
+    bar,
+    literPerMinute,
+    kilogramPerHundredSquareMeters,
+    millimeterPerHour,
 };
 
+// The calculators' own units, the first members of Unit.
 inline constexpr std::size_t unitCount = 27;
+// The metric display units that follow them.
+inline constexpr std::size_t displayUnitCount = 8;
 
 struct UnitInfo {
     Unit unit;
@@ -66,6 +78,7 @@ struct UnitInfo {
 };
 
 const std::array<UnitInfo, unitCount>& allUnits();
+const std::array<UnitInfo, displayUnitCount>& displayUnits();
 const UnitInfo& unitInfo(Unit unit);
 
 inline Dimension dimensionOf(Unit unit) {

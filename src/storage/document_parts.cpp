@@ -186,6 +186,14 @@ LocalData assembleDocument(DocumentParts parts) {
         colorScheme = member->get_ref<const std::string&>();
     }
 
+    std::optional<std::string> unitSystem;
+    if (const Json* member = optionalMember(value, "unitSystem")) {
+        if (!member->is_string()) {
+            throw core::TypeMismatch("\"unitSystem\" must be a string");
+        }
+        unitSystem = member->get_ref<const std::string&>();
+    }
+
     LocalData::HiddenCalculators hidden;
     if (optionalMember(value, "hiddenCalculators")) {
         hidden = json_fields::requireStringArray(value, "hiddenCalculators");
@@ -195,7 +203,8 @@ LocalData assembleDocument(DocumentParts parts) {
     if (parts.jobs.present) {
         jobs = required(parts.jobs, "jobs");
     }
-    LocalData::Changes changes{.colorScheme = std::move(colorScheme)};
+    LocalData::Changes changes{.colorScheme = std::move(colorScheme),
+                               .unitSystem = std::move(unitSystem)};
     const bool currentFound =
         parts.currentJobId && std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) {
             return job->id == *parts.currentJobId;

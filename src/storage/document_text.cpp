@@ -237,6 +237,10 @@ std::string encodeDocument(const LocalData& data) {
         w.raw(",\"colorScheme\":");
         w.string(*data.colorScheme());
     }
+    if (data.unitSystem()) {
+        w.raw(",\"unitSystem\":");
+        w.string(*data.unitSystem());
+    }
     w.raw(",\"hiddenCalculators\":");
     w.strings(data.hiddenCalculators());
     w.raw(",\"irrigationPresets\":");

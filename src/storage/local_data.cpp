@@ -77,7 +77,15 @@ LocalData LocalData::copyWith(Changes changes) const {
     if (changes.currentJobId) {
         copy.currentJobId_ = std::move(*changes.currentJobId);
     }
+    if (changes.unitSystem) {
+        copy.unitSystem_ = std::move(changes.unitSystem);
+    }
     return copy;
+}
+
+core::UnitSystem LocalData::units() const {
+    return unitSystem_ == metricUnitSystem ? core::UnitSystem::metric
+                                           : core::UnitSystem::usCustomary;
 }
 
 bool LocalData::operator==(const LocalData& other) const {
@@ -85,7 +93,8 @@ bool LocalData::operator==(const LocalData& other) const {
            hiddenCalculators() == other.hiddenCalculators() && history() == other.history() &&
            materialPresets() == other.materialPresets() &&
            irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_ &&
-           currentJobId_ == other.currentJobId_ && sameJobs(jobs(), other.jobs());
+           currentJobId_ == other.currentJobId_ && sameJobs(jobs(), other.jobs()) &&
+           unitSystem_ == other.unitSystem_;
 }
 
 namespace {
@@ -157,6 +166,9 @@ Json LocalData::toJson() const {
     object["themeName"] = themeName();
     if (colorScheme_) {
         object["colorScheme"] = *colorScheme_;
+    }
+    if (unitSystem_) {
+        object["unitSystem"] = *unitSystem_;
     }
     object["hiddenCalculators"] = hiddenCalculators();
 

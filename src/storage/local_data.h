@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/unit_system.h"
+
 #include "storage/irrigation_preset.h"
 #include "storage/job.h"
 #include "storage/material_preset.h"
@@ -28,6 +30,9 @@ inline constexpr const char* defaultThemeName = "Green";
 inline constexpr const char* lightColorScheme = "light";
 inline constexpr const char* darkColorScheme = "dark";
 inline constexpr const char* systemColorScheme = "system";
+// The unit system choices; a document without one shows and types US customary units.
+inline constexpr const char* usCustomaryUnitSystem = "usCustomary";
+inline constexpr const char* metricUnitSystem = "metric";
 
 // Everything the program remembers between runs. Immutable: copyWith builds a new document.
 // Lists and maps are held behind shared pointers to const, so documents share them cheaply and
@@ -58,6 +63,10 @@ public:
     const std::optional<std::string>& currentJobId() const { return currentJobId_; }
     // The job of that id; nullptr when there is none.
     std::shared_ptr<const Job> findJob(const std::string& id) const;
+    // US customary or metric, as stored; none until the user picks one, and any text is kept as
+    // it was read (a text other than "metric" shows US customary).
+    const std::optional<std::string>& unitSystem() const { return unitSystem_; }
+    core::UnitSystem units() const;
 
     // Each given value replaces its field; omitted ones are shared with this document. Checks
     // nothing. Use as data.copyWith({.decimals = 4}).
@@ -69,6 +78,7 @@ public:
         std::optional<HiddenCalculators> hiddenCalculators = std::nullopt;
         std::optional<IrrigationPresets> irrigationPresets = std::nullopt;
         std::optional<std::string> colorScheme = std::nullopt;
+        std::optional<std::string> unitSystem = std::nullopt;
         std::optional<Jobs> jobs = std::nullopt;
         // Given as std::optional<std::string>{} to set "no current job".
         std::optional<std::optional<std::string>> currentJobId = std::nullopt;
@@ -94,6 +104,7 @@ private:
     std::optional<std::string> colorScheme_;
     std::shared_ptr<const Jobs> jobs_;
     std::optional<std::string> currentJobId_;
+    std::optional<std::string> unitSystem_;
 };
 
 }  // namespace plotwright::storage

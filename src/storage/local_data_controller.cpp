@@ -353,6 +353,11 @@ void LocalDataController::setColorScheme(const std::string& colorScheme) {
     });
 }
 
+void LocalDataController::setUnitSystem(const std::string& unitSystem) {
+    state_->change(
+        [unitSystem](const LocalData& data) { return data.copyWith({.unitSystem = unitSystem}); });
+}
+
 void LocalDataController::setCalculatorVisible(const std::string& calculatorId, bool visible) {
     state_->change([calculatorId, visible](const LocalData& data) {
         LocalData::HiddenCalculators hidden;

@@ -93,6 +93,8 @@ public:
     void setTheme(const std::string& themeName);
     // Light, dark or following the desktop; stored as given, like the theme name.
     void setColorScheme(const std::string& colorScheme);
+    // usCustomaryUnitSystem or metricUnitSystem; stored as given, like the colour scheme.
+    void setUnitSystem(const std::string& unitSystem);
     void setCalculatorVisible(const std::string& calculatorId, bool visible);
     // Raises core::ArgumentError for an invalid preset (also when not ready); none removes.
     void setMaterialPreset(const std::string& key, const std::optional<MaterialPreset>& preset);

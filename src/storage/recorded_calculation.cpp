@@ -8,13 +8,21 @@ RecordedCalculation formRecord(const calculators::CalculatorSection& section,
                                const calculators::CalculatorDefinition& entry,
                                const std::vector<std::string>& texts,
                                const core::CalculationResult& result, int decimals) {
+    return formRecord(section, entry, texts, result, decimals, core::UnitSystem::usCustomary);
+}
+
+RecordedCalculation formRecord(const calculators::CalculatorSection& section,
+                               const calculators::CalculatorDefinition& entry,
+                               const std::vector<std::string>& texts,
+                               const core::CalculationResult& result, int decimals,
+                               core::UnitSystem units) {
     RecordedCalculation record;
     record.section = section.title;
     record.calculator = entry.title;
-    record.result = result.formatted(decimals);
+    record.result = result.formatted(decimals, units);
     record.formula = result.formula;
-    record.inputs = calculators::inputLines(entry, texts);
-    record.steps = result.steps;
+    record.inputs = calculators::inputLines(entry, texts, units);
+    record.steps = result.stepTexts(units);
     return record;
 }
 

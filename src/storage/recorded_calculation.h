@@ -24,6 +24,13 @@ RecordedCalculation formRecord(const calculators::CalculatorSection& section,
                                const calculators::CalculatorDefinition& entry,
                                const std::vector<std::string>& texts,
                                const core::CalculationResult& result, int decimals);
+// The same for a form typed and shown in `units`: the input lines carry the units the fields
+// showed, the result and steps are in that system.
+RecordedCalculation formRecord(const calculators::CalculatorSection& section,
+                               const calculators::CalculatorDefinition& entry,
+                               const std::vector<std::string>& texts,
+                               const core::CalculationResult& result, int decimals,
+                               core::UnitSystem units);
 
 // What an evaluated keypad expression records: calculator "Expression" in section "Basic
 // Calculator"; the expression as shown is the input line and the formula, its result the result,

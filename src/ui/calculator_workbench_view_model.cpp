@@ -133,6 +133,10 @@ int CalculatorWorkbenchViewModel::decimals() const {
     return controller() ? controller()->decimals() : defaultDocument().decimals();
 }
 
+core::UnitSystem CalculatorWorkbenchViewModel::units() const {
+    return controller() ? controller()->units() : defaultDocument().units();
+}
+
 int CalculatorWorkbenchViewModel::decimalsIndex() const {
     return storage::precisionIndex(decimals());
 }
@@ -150,7 +154,7 @@ QString CalculatorWorkbenchViewModel::resultTitle() const {
 }
 
 QString CalculatorWorkbenchViewModel::resultText() const {
-    return result_ ? qText(result_->formatted(decimals())) : QString();
+    return result_ ? qText(result_->formatted(decimals(), units())) : QString();
 }
 
 QString CalculatorWorkbenchViewModel::formula() const {
@@ -158,7 +162,7 @@ QString CalculatorWorkbenchViewModel::formula() const {
 }
 
 QStringList CalculatorWorkbenchViewModel::steps() const {
-    return result_ ? qTexts(result_->steps) : QStringList();
+    return result_ ? qTexts(result_->stepTexts(units())) : QStringList();
 }
 
 QStringList CalculatorWorkbenchViewModel::assumptions() const {
@@ -171,7 +175,8 @@ void CalculatorWorkbenchViewModel::loadCalculator(int index) {
         return;
     }
     const auto& entry = current->calculators[static_cast<std::size_t>(index)];
-    fields_.load(entry.inputs);
+    fieldUnits_ = units();
+    fields_.load(entry.inputs, fieldUnits_);
     const bool moved = selectedCalculator_ != index;
     selectedCalculator_ = index;
     setOutcome(std::nullopt, std::nullopt);
@@ -206,16 +211,16 @@ void CalculatorWorkbenchViewModel::calculate() {
     const std::vector<std::string> texts = fields_.texts();
     std::optional<core::CalculationResult> computed;
     if (auto failure = guarded("Calculating " + entry->title, [&] {
-            computed = entry->compute(calculators::readFields(*entry, texts));
+            computed = entry->compute(calculators::readFields(*entry, texts, fieldUnits_));
         })) {
         setOutcome(std::nullopt, std::move(failure));
         return;
     }
-    resultInputs_ = calculators::inputLines(*entry, texts);
+    resultInputs_ = calculators::inputLines(*entry, texts, fieldUnits_);
     setOutcome(computed, std::nullopt);
 
     const storage::RecordedCalculation record =
-        storage::formRecord(*current, *entry, texts, *computed, decimals());
+        storage::formRecord(*current, *entry, texts, *computed, decimals(), fieldUnits_);
     if (controller() != nullptr) {
         // The result stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording " + entry->title,
@@ -249,7 +254,7 @@ QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorKey,
     for (const auto& line : inputs) {
         lines.push_back(line.toStdString());
     }
-    const auto texts = calculators::textsFromInputLines(*found, lines);
+    const auto texts = calculators::textsFromInputLines(*found, lines, fieldUnits_);
     QStringList kept;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i]) {
@@ -283,7 +288,7 @@ QString CalculatorWorkbenchViewModel::resultPlainText() const {
                       formula(),
                       QString(),
                       QStringLiteral("Calculation steps")};
-    lines.append(bullets(result_->steps));
+    lines.append(bullets(result_->stepTexts(units())));
     if (!result_->assumptions.empty()) {
         lines.append(QString());
         lines.append(QStringLiteral("Assumptions / limitations"));
@@ -380,9 +385,31 @@ void CalculatorWorkbenchViewModel::controllerAttached() {
         emit decimalsChanged();
         emit resultTextChanged();
     });
+    watch(&LocalDataModel::unitSystemChanged, [this] { followUnits(); });
     visibilityPass();
+    followUnits();
     emit storageChanged();
     emit decimalsChanged();
+    emit resultTextChanged();
+}
+
+void CalculatorWorkbenchViewModel::followUnits() {
+    const core::UnitSystem next = units();
+    const auto* entry = chosen();
+    if (next != fieldUnits_ && entry != nullptr) {
+        const std::vector<std::string> typed = fields_.texts();
+        const core::UnitSystem before = fieldUnits_;
+        fieldUnits_ = next;
+        fields_.load(entry->inputs, next);
+        for (std::size_t i = 0; i < typed.size() && i < entry->inputs.size(); ++i) {
+            fields_.setText(static_cast<int>(i), qText(calculators::textInUnits(
+                                                     entry->inputs[i], typed[i], before, next)));
+        }
+        fields_.setError(error_ ? error_->field : QString(), error_ ? error_->message : QString());
+    }
+    fieldUnits_ = next;
+    emit unitsChanged();
+    emit outcomeChanged();
     emit resultTextChanged();
 }
 

@@ -52,6 +52,7 @@ class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
     Q_PROPERTY(QString formula READ formula NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY outcomeChanged)
+    Q_PROPERTY(bool metric READ metric NOTIFY unitsChanged)
 
 public:
     // What the page shows below the status line for the chosen entry.
@@ -90,6 +91,9 @@ public:
     // The status line; empty when nothing is to be shown.
     QString statusText() const;
     int decimals() const;
+    // The unit system fields are typed in and results shown in.
+    core::UnitSystem units() const;
+    bool metric() const { return units() == core::UnitSystem::metric; }
     int decimalsIndex() const;
     static QStringList decimalsLabels();
 
@@ -147,6 +151,7 @@ signals:
     void decimalsChanged();
     void outcomeChanged();
     void resultTextChanged();
+    void unitsChanged();
 
 protected:
     void controllerAttached() override;
@@ -155,6 +160,8 @@ private:
     const calculators::CalculatorSection* section() const;
     const calculators::CalculatorDefinition* chosen() const;
     void visibilityPass();
+    // The fields follow a changed unit system: labels, and each number typed so far converted.
+    void followUnits();
     void setOutcome(std::optional<core::CalculationResult> result,
                     std::optional<ScreenError> error);
 
@@ -166,6 +173,7 @@ private:
     // The recorded input lines of the shown result, as its fields were read.
     std::vector<std::string> resultInputs_;
     QList<int> visibleIndexes_;
+    core::UnitSystem fieldUnits_ = core::UnitSystem::usCustomary;
 };
 
 }  // namespace plotwright::ui

@@ -1,5 +1,7 @@
 #include "ui/form_fields_model.h"
 
+#include "calculators/form_reading.h"
+
 namespace plotwright::ui {
 
 FormFieldsModel::FormFieldsModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -53,14 +55,15 @@ QHash<int, QByteArray> FormFieldsModel::roleNames() const {
     };
 }
 
-void FormFieldsModel::load(const std::vector<calculators::NumberInput>& inputs) {
+void FormFieldsModel::load(const std::vector<calculators::NumberInput>& inputs,
+                           core::UnitSystem units) {
     beginResetModel();
     rows_.clear();
     for (const auto& input : inputs) {
-        rows_.push_back(
-            {{input.key, input.label, input.unitLabel, input.signButton, input.defaultText},
-             QString(),
-             nextId_++});
+        rows_.push_back({{input.key, input.label, calculators::shownUnitLabel(input, units),
+                          input.signButton, calculators::shownDefaultText(input, units)},
+                         QString(),
+                         nextId_++});
     }
     endResetModel();
     emit countChanged();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calculators/catalog.h"
+#include "core/unit_system.h"
 
 namespace plotwright::ui {
 
@@ -47,8 +48,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return static_cast<int>(rows_.size()); }
 
-    // Replaces every row: one per input, holding its default text.
-    void load(const std::vector<calculators::NumberInput>& inputs);
+    // Replaces every row: one per input, holding its default text, with the units `units`
+    // shows.
+    void load(const std::vector<calculators::NumberInput>& inputs,
+              core::UnitSystem units = core::UnitSystem::usCustomary);
     void append(Field field);
     void remove(int row);
 

@@ -1,7 +1,10 @@
 #include "ui/irrigation_component_editor.h"
 
 #include "calculators/number_entry.h"
+#include "calculators/form_reading.h"
+#include "core/errors.h"
 #include "core/number_text.h"
+#include "core/quantity.h"
 #include "storage/irrigation_preset.h"
 #include "storage/time_text.h"
 #include "ui/screen_errors.h"
@@ -23,11 +26,35 @@ QString numberText(const std::optional<double>& value) {
 // A text that is not a number gives an absent value, which the preset's check then refuses; a
 // measurement is converted to the field's unit ("25 mm" for a diameter in inches), and one of
 // the wrong kind raises its own message naming the field.
-std::optional<double> numberOf(const QString& text, const char* label, core::Unit unit) {
-    return calculators::readNumberEntry(text.toStdString(), {label, unit});
+std::optional<double> numberOf(const QString& text, const char* label, core::Unit unit,
+                               core::UnitSystem system) {
+    return calculators::readNumberEntry(text.toStdString(), {label, unit}, system);
 }
 
 }  // namespace
+
+QString IrrigationComponentEditor::shown(const std::optional<double>& value, core::Unit stored,
+                                         core::Unit metric) const {
+    if (!value || units_ != core::UnitSystem::metric) {
+        return numberText(value);
+    }
+    return QString::fromStdString(
+        calculators::convertedFieldText(core::Quantity(*value, stored).to(metric).value()));
+}
+
+std::optional<double> IrrigationComponentEditor::stored(const QString& text, const char* label,
+                                                        core::Unit stored, core::Unit metric) const {
+    const bool inMetric = units_ == core::UnitSystem::metric;
+    const auto value = numberOf(text, label, inMetric ? metric : stored, units_);
+    if (!value || !inMetric) {
+        return value;
+    }
+    try {
+        return core::Quantity(*value, metric).to(stored).value();
+    } catch (const core::ArgumentError&) {
+        return std::nullopt;  // overflows: refused by the preset's own check
+    }
+}
 
 IrrigationComponentEditor::IrrigationComponentEditor(QObject* parent)
     : ScopedViewModel(parent),
@@ -55,10 +82,15 @@ void IrrigationComponentEditor::edit(const QString& key) {
     key_ = preset != nullptr ? key : QString();
     name_ = preset != nullptr ? QString::fromStdString(preset->name) : QString();
     kind_ = preset != nullptr ? QString::fromStdString(preset->kind) : QStringLiteral("joint");
-    diameterText_ = preset != nullptr ? numberText(preset->diameter) : QString();
-    kText_ = preset != nullptr ? numberText(preset->k) : QString();
-    pressureText_ = preset != nullptr ? numberText(preset->pressure) : QString();
-    flowText_ = preset != nullptr ? numberText(preset->flow) : QString();
+    units_ = controller() != nullptr ? controller()->units() : core::UnitSystem::usCustomary;
+    opened_ = preset != nullptr ? *preset : storage::IrrigationPreset{};
+    diameterText_ = shown(opened_.diameter, core::Unit::inch, core::Unit::millimeter);
+    kText_ = numberText(opened_.k);
+    pressureText_ = shown(opened_.pressure, core::Unit::psi, core::Unit::bar);
+    flowText_ = shown(opened_.flow, core::Unit::gallonPerMinute, core::Unit::literPerMinute);
+    openedDiameter_ = diameterText_;
+    openedPressure_ = pressureText_;
+    openedFlow_ = flowText_;
     setError(QString());
     emit opened();
     emit kindChanged();
@@ -82,12 +114,22 @@ bool IrrigationComponentEditor::save() {
     preset.name = name_.trimmed().toStdString();
     preset.kind = kind_.toStdString();
     const auto failure = guarded("Saving an irrigation component", [&] {
+        // A field saved as it was opened keeps its stored value exactly, in either system.
         if (outlet()) {
-            preset.pressure = numberOf(pressureText_, "Rated pressure", core::Unit::psi);
-            preset.flow = numberOf(flowText_, "Rated flow", core::Unit::gallonPerMinute);
+            preset.pressure = pressureText_ == openedPressure_
+                                  ? opened_.pressure
+                                  : stored(pressureText_, "Rated pressure", core::Unit::psi,
+                                           core::Unit::bar);
+            preset.flow = flowText_ == openedFlow_
+                              ? opened_.flow
+                              : stored(flowText_, "Rated flow", core::Unit::gallonPerMinute,
+                                       core::Unit::literPerMinute);
         } else {
-            preset.diameter = numberOf(diameterText_, "Actual inside diameter", core::Unit::inch);
-            preset.k = numberOf(kText_, "Loss coefficient K", core::Unit::one);
+            preset.diameter = diameterText_ == openedDiameter_
+                                  ? opened_.diameter
+                                  : stored(diameterText_, "Actual inside diameter",
+                                           core::Unit::inch, core::Unit::millimeter);
+            preset.k = numberOf(kText_, "Loss coefficient K", core::Unit::one, units_);
         }
         preset.validate();
         const std::string key = key_.isEmpty() ? std::to_string(clock_()) : key_.toStdString();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "storage/irrigation_preset.h"
 #include "ui/local_data_model.h"
 
 namespace plotwright::ui {
@@ -27,6 +28,8 @@ class IrrigationComponentEditor : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QString pressureText READ pressureText WRITE setPressureText NOTIFY opened)
     Q_PROPERTY(QString flowText READ flowText WRITE setFlowText NOTIFY opened)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    // The values are typed in mm, bar and L/min (kept in inches, psi and GPM).
+    Q_PROPERTY(bool metric READ metric NOTIFY opened)
 
 public:
     explicit IrrigationComponentEditor(QObject* parent = nullptr);
@@ -49,6 +52,7 @@ public:
     QString flowText() const { return flowText_; }
     void setFlowText(const QString& text) { flowText_ = text; }
     QString errorText() const { return errorText_; }
+    bool metric() const { return units_ == core::UnitSystem::metric; }
     // The key the next save stores under; empty for a new component.
     QString key() const { return key_; }
 
@@ -71,6 +75,10 @@ protected:
 
 private:
     void setError(const QString& text);
+    // A stored value as the field shows it, and a typed text as it is stored.
+    QString shown(const std::optional<double>& value, core::Unit stored, core::Unit metric) const;
+    std::optional<double> stored(const QString& text, const char* label, core::Unit stored,
+                                 core::Unit metric) const;
 
     QString key_;
     QString name_;
@@ -78,6 +86,13 @@ private:
     QString diameterText_;
     QString kText_;
     QString pressureText_;
+    core::UnitSystem units_ = core::UnitSystem::usCustomary;
+    // The stored values and the texts edit() showed for them, so an unchanged field keeps its
+    // value exactly rather than going through two conversions.
+    storage::IrrigationPreset opened_;
+    QString openedDiameter_;
+    QString openedPressure_;
+    QString openedFlow_;
     QString flowText_;
     QString errorText_;
     std::function<long long()> clock_;

@@ -5,8 +5,10 @@
 #include <array>
 #include <string_view>
 
+#include "calculators/form_reading.h"
 #include "calculators/irrigation.h"
 #include "calculators/number_entry.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
@@ -41,10 +43,10 @@ bool readsK(IrrigationPartType type) {
 
 // The error names the field as "part-{row}-{key}", so the screen can take the focus there.
 double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field,
-                      Unit unit) {
+                      Unit unit, core::UnitSystem system) {
     const std::string where = "Part " + std::to_string(n) + " " + field;
     const std::string name = "part-" + std::to_string(n - 1) + "-" + key;
-    const auto number = calculators::readNumberEntry(text, {where, unit, name});
+    const auto number = calculators::readNumberEntry(text, {where, unit, name}, system);
     if (!number) {
         throw core::ArgumentError("Enter a valid number for " + where + ".", name);
     }
@@ -52,16 +54,39 @@ double readPartNumber(const std::string& text, std::size_t n, const char* key, c
 }
 
 double readStart(const QString& text, const char* key, const char* label, Unit unit,
-                 const char* message) {
-    const auto number = calculators::readNumberEntry(text.toStdString(), {label, unit, key});
+                 core::UnitSystem system, const char* message) {
+    const auto number = calculators::readNumberEntry(text.toStdString(), {label, unit, key}, system);
     if (!number) {
         throw core::ArgumentError(message, key);
     }
     return *number;
 }
 
+// The units the run's fields are typed in.
+struct RunUnits {
+    Unit pressure;
+    Unit flow;
+    Unit diameter;
+    Unit length;
+};
+
+RunUnits runUnits(core::UnitSystem units) {
+    if (units == core::UnitSystem::metric) {
+        return {Unit::bar, Unit::literPerMinute, Unit::millimeter, Unit::meter};
+    }
+    return {Unit::psi, Unit::gallonPerMinute, Unit::inch, Unit::foot};
+}
+
+std::string symbol(Unit unit) {
+    return std::string(core::symbolOf(unit));
+}
+
 // The numeric fields a draft of this type shows, in order: key, label, unit, sign button.
-QVariantList fieldsOf(IrrigationPartType type) {
+QVariantList fieldsOf(IrrigationPartType type, core::UnitSystem units) {
+    const RunUnits shown = runUnits(units);
+    const std::string diameterUnit = symbol(shown.diameter);
+    const std::string lengthUnit = symbol(shown.length);
+    const std::string flowUnit = symbol(shown.flow);
     const auto field = [](const char* key, const char* label, const char* unit, bool sign) {
         return QVariantMap{{QStringLiteral("key"), QString::fromUtf8(key)},
                            {QStringLiteral("label"), QString::fromUtf8(label)},
@@ -70,12 +95,12 @@ QVariantList fieldsOf(IrrigationPartType type) {
     };
     QVariantList fields;
     if (type != IrrigationPartType::outlet) {
-        fields.append(field("diameter", "C • Inside diameter", "in", false));
+        fields.append(field("diameter", "C • Inside diameter", diameterUnit.c_str(), false));
     }
     if (hasLengthAndC(type)) {
-        fields.append(field("length", "D • Pipe length", "ft", false));
+        fields.append(field("length", "D • Pipe length", lengthUnit.c_str(), false));
         fields.append(field("c", "Hazen–Williams C", "", false));
-        fields.append(field("elevation", "Elevation gain", "ft", true));
+        fields.append(field("elevation", "Elevation gain", lengthUnit.c_str(), true));
     }
     if (readsK(type)) {
         fields.append(field("k", "Supplier K factor", "", false));
@@ -83,7 +108,7 @@ QVariantList fieldsOf(IrrigationPartType type) {
     if (type == IrrigationPartType::riser) {
         fields.append(field("k", "Optional additional K", "", false));
     }
-    fields.append(field("outlet", "Outlet/branch draw", "GPM", false));
+    fields.append(field("outlet", "Outlet/branch draw", flowUnit.c_str(), false));
     return fields;
 }
 
@@ -124,7 +149,9 @@ QString fixed3(double value) {
 
 }  // namespace
 
-std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& drafts) {
+std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& drafts,
+                                               core::UnitSystem units) {
+    const RunUnits typed = runUnits(units);
     std::vector<IrrigationPart> parts;
     parts.reserve(drafts.size());
     for (std::size_t i = 0; i < drafts.size(); ++i) {
@@ -134,29 +161,31 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
             diameter = Quantity(
-                readPartNumber(draft.diameterText, n, "diameter", "inside diameter", Unit::inch),
-                Unit::inch);
+                readPartNumber(draft.diameterText, n, "diameter", "inside diameter", typed.diameter,
+                               units),
+                typed.diameter);
         }
         std::optional<Quantity> length;
         double c = 150;
         if (hasLengthAndC(type)) {
-            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length", Unit::foot),
-                              Unit::foot);
-            c = readPartNumber(draft.cText, n, "c", "C", Unit::one);
+            length = Quantity(
+                readPartNumber(draft.lengthText, n, "length", "length", typed.length, units),
+                typed.length);
+            c = readPartNumber(draft.cText, n, "c", "C", Unit::one, units);
         }
         std::optional<double> k;
         if (readsK(type) || (type == IrrigationPartType::riser && !trimmed(draft.kText).empty())) {
-            k = readPartNumber(draft.kText, n, "k", "K factor", Unit::one);
+            k = readPartNumber(draft.kText, n, "k", "K factor", Unit::one, units);
         }
         std::optional<Quantity> elevation;
         if (hasLengthAndC(type)) {
             elevation = Quantity(
-                readPartNumber(draft.elevationText, n, "elevation", "elevation", Unit::foot),
-                Unit::foot);
+                readPartNumber(draft.elevationText, n, "elevation", "elevation", typed.length, units),
+                typed.length);
         }
         const Quantity outlet(
-            readPartNumber(draft.outletText, n, "outlet", "flow draw", Unit::gallonPerMinute),
-            Unit::gallonPerMinute);
+            readPartNumber(draft.outletText, n, "outlet", "flow draw", typed.flow, units),
+            typed.flow);
         const std::string label = type == IrrigationPartType::joint
                                       ? calculators::irrigationJointKindLabel(draft.jointKind)
                                       : calculators::irrigationPartTypeName(type);
@@ -168,32 +197,39 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
 storage::RecordedCalculation irrigationRunRecord(const QString& pressureText,
                                                  const QString& flowText,
                                                  const std::vector<PartDraft>& drafts,
-                                                 const IrrigationRunResult& run) {
+                                                 const IrrigationRunResult& run,
+                                                 core::UnitSystem units) {
+    const RunUnits typed = runUnits(units);
+    const std::string pressureUnit = " " + symbol(typed.pressure);
+    const std::string flowUnit = " " + symbol(typed.flow);
     storage::RecordedCalculation record;
     record.calculator = "Multi-part pipe, joint & riser run";
     record.section = "Irrigation";
-    record.inputs.push_back("A • Initial pressure: " + pressureText.toStdString() + " psi");
-    record.inputs.push_back("B • Initial flow: " + flowText.toStdString() + " GPM");
+    record.inputs.push_back("A • Initial pressure: " + pressureText.toStdString() + pressureUnit);
+    record.inputs.push_back("B • Initial flow: " + flowText.toStdString() + flowUnit);
     for (std::size_t i = 0; i < drafts.size(); ++i) {
         const PartDraft& d = drafts[i];
         record.inputs.push_back("Part " + std::to_string(i + 1) + ": " +
                                 calculators::irrigationPartTypeName(d.type) + ", ID " +
-                                d.diameterText + " in, length " + d.lengthText + " ft, C " +
-                                d.cText + ", K " + d.kText + ", elevation " + d.elevationText +
-                                " ft, outlet " + d.outletText + " GPM");
+                                d.diameterText + " " + symbol(typed.diameter) + ", length " +
+                                d.lengthText + " " + symbol(typed.length) + ", C " + d.cText +
+                                ", K " + d.kText + ", elevation " + d.elevationText + " " +
+                                symbol(typed.length) + ", outlet " + d.outletText + flowUnit);
     }
-    record.result = "W " + core::fixedText(run.totalPressureLossPsi, 3) + " psi loss; X " +
-                    core::fixedText(run.finalPressurePsi, 3) + " psi; Y " +
-                    core::fixedText(run.totalOutletDrawGpm, 3) + " GPM; Z " +
-                    core::fixedText(run.remainingFlowGpm, 3) + " GPM";
+    const auto totals = calculators::IrrigationRunCalculators::worksheetTotals(run, units);
+    record.result = "W " + totals[0] + " loss; X " + totals[1] + "; Y " + totals[2] + "; Z " +
+                    totals[3];
     record.formula = "Each part: T=A−S, V=B−U. Totals: W, X, Y, Z.";
     for (std::size_t i = 0; i < run.parts.size(); ++i) {
-        record.steps.push_back("Part " + std::to_string(i + 1) + ": " + run.parts[i].note);
+        record.steps.push_back("Part " + std::to_string(i + 1) + ": " +
+                               (units == core::UnitSystem::usCustomary
+                                    ? run.parts[i].note
+                                    : run.parts[i].noteLine.text(units)));
     }
     return record;
 }
 
-QStringList irrigationVelocityWarnings(const IrrigationRunResult& run) {
+QStringList irrigationVelocityWarnings(const IrrigationRunResult& run, core::UnitSystem units) {
     constexpr double limitFeetPerSecond = 5;
     QStringList lines;
     for (std::size_t i = 0; i < run.parts.size(); ++i) {
@@ -207,7 +243,14 @@ QStringList irrigationVelocityWarnings(const IrrigationRunResult& run) {
                 Quantity(row.flowInGpm, Unit::gallonPerMinute), *row.part.insideDiameter)
                 .quantity.to(Unit::footPerSecond)
                 .value();
-        if (velocity > limitFeetPerSecond) {
+        if (velocity > limitFeetPerSecond && units == core::UnitSystem::metric) {
+            lines.append(QStringLiteral("Part %1: velocity %2 m/s is above 1.524 m/s; consider a "
+                                        "larger pipe.")
+                             .arg(i + 1)
+                             .arg(fixed3(Quantity(velocity, Unit::footPerSecond)
+                                             .to(Unit::meterPerSecond)
+                                             .value())));
+        } else if (velocity > limitFeetPerSecond) {
             lines.append(QStringLiteral("Part %1: velocity %2 ft/s is above 5 ft/s; consider a "
                                         "larger pipe.")
                              .arg(i + 1)
@@ -229,10 +272,25 @@ std::vector<std::pair<std::string, storage::IrrigationPreset>> componentsFor(
     return found;
 }
 
-QString componentMenuText(const storage::IrrigationPreset& preset) {
+QString componentMenuText(const storage::IrrigationPreset& preset, core::UnitSystem units) {
     const auto number = [](const std::optional<double>& value) {
         return value ? qText(core::plainNumberText(*value)) : QString();
     };
+    if (units == core::UnitSystem::metric) {
+        const auto metric = [](const std::optional<double>& value, Unit from, Unit to) {
+            return value ? qText(calculators::convertedFieldText(Quantity(*value, from).to(to).value()))
+                         : QString();
+        };
+        if (preset.kind == "outlet") {
+            return QStringLiteral("%1 (%2 L/min at %3 bar)")
+                .arg(qText(preset.name),
+                     metric(preset.flow, Unit::gallonPerMinute, Unit::literPerMinute),
+                     metric(preset.pressure, Unit::psi, Unit::bar));
+        }
+        return QStringLiteral("%1 (%2 mm, K %3)")
+            .arg(qText(preset.name), metric(preset.diameter, Unit::inch, Unit::millimeter),
+                 number(preset.k));
+    }
     if (preset.kind == "outlet") {
         return QStringLiteral("%1 (%2 GPM at %3 psi)")
             .arg(qText(preset.name), number(preset.flow), number(preset.pressure));
@@ -269,7 +327,7 @@ QVariant IrrigationPartDraftListModel::data(const QModelIndex& index, int role) 
         case IsJointRole:
             return d.type == IrrigationPartType::joint;
         case FieldsRole:
-            return fieldsOf(d.type);
+            return fieldsOf(d.type, document_.units());
         case DiameterTextRole:
             return qText(d.diameterText);
         case LengthTextRole:
@@ -285,7 +343,7 @@ QVariant IrrigationPartDraftListModel::data(const QModelIndex& index, int role) 
         case ComponentsRole: {
             QStringList entries;
             for (const auto& [key, preset] : componentsFor(document_, d.type)) {
-                entries.append(componentMenuText(preset));
+                entries.append(componentMenuText(preset, document_.units()));
             }
             return entries;
         }
@@ -424,13 +482,31 @@ QStringList IrrigationRunWorkbenchViewModel::columns() {
     return titles;
 }
 
+QStringList IrrigationRunWorkbenchViewModel::shownColumns() const {
+    QStringList titles;
+    for (const auto& title : calculators::IrrigationRunCalculators::worksheetColumns(units_)) {
+        titles.append(qText(title));
+    }
+    return titles;
+}
+
+QString IrrigationRunWorkbenchViewModel::pressureUnit() const {
+    return qText(symbol(runUnits(units_).pressure));
+}
+
+QString IrrigationRunWorkbenchViewModel::flowUnit() const {
+    return qText(symbol(runUnits(units_).flow));
+}
+
 QStringList IrrigationRunWorkbenchViewModel::totals() const {
     if (!result_) {
         return {};
     }
-    return {
-        fixed3(result_->totalPressureLossPsi) + " psi", fixed3(result_->finalPressurePsi) + " psi",
-        fixed3(result_->totalOutletDrawGpm) + " GPM", fixed3(result_->remainingFlowGpm) + " GPM"};
+    QStringList texts;
+    for (const auto& text : calculators::IrrigationRunCalculators::worksheetTotals(*result_, units_)) {
+        texts.append(qText(text));
+    }
+    return texts;
 }
 
 QStringList IrrigationRunWorkbenchViewModel::noteLines() const {
@@ -438,14 +514,14 @@ QStringList IrrigationRunWorkbenchViewModel::noteLines() const {
     if (result_) {
         for (std::size_t i = 0; i < result_->parts.size(); ++i) {
             lines.append(qText(calculators::IrrigationRunCalculators::worksheetNoteLine(
-                result_->parts[i], i + 1)));
+                result_->parts[i], i + 1, units_)));
         }
     }
     return lines;
 }
 
 QStringList IrrigationRunWorkbenchViewModel::velocityWarnings() const {
-    return result_ ? irrigationVelocityWarnings(*result_) : QStringList();
+    return result_ ? irrigationVelocityWarnings(*result_, units_) : QStringList();
 }
 
 QStringList IrrigationRunWorkbenchViewModel::assumptions() {
@@ -529,19 +605,27 @@ void IrrigationRunWorkbenchViewModel::loadComponent(int row, int entry) {
         return;
     }
     const storage::IrrigationPreset& preset = found[static_cast<std::size_t>(entry)].second;
-    const auto text = [](const std::optional<double>& value) {
-        return value ? core::plainNumberText(*value) : std::string();
+    // Components are kept in inches, GPM and psi; a metric field shows them converted.
+    const RunUnits shown = runUnits(units_);
+    const auto text = [](const std::optional<double>& value, Unit from, Unit to) {
+        if (!value) {
+            return std::string();
+        }
+        return from == to ? core::plainNumberText(*value)
+                          : calculators::convertedFieldText(Quantity(*value, from).to(to).value());
     };
     if (preset.kind == "outlet") {
         drafts_.change(row, {IrrigationPartDraftListModel::OutletTextRole},
-                       [&](PartDraft& draft) { draft.outletText = text(preset.flow); });
+                       [&](PartDraft& draft) {
+                           draft.outletText = text(preset.flow, Unit::gallonPerMinute, shown.flow);
+                       });
     } else {
         drafts_.change(row,
                        {IrrigationPartDraftListModel::DiameterTextRole,
                         IrrigationPartDraftListModel::KTextRole},
                        [&](PartDraft& draft) {
-                           draft.diameterText = text(preset.diameter);
-                           draft.kText = text(preset.k);
+                           draft.diameterText = text(preset.diameter, Unit::inch, shown.diameter);
+                           draft.kText = text(preset.k, Unit::one, Unit::one);
                        });
     }
     clearResult();
@@ -564,15 +648,19 @@ void IrrigationRunWorkbenchViewModel::calculate() {
     std::optional<IrrigationRunResult> run;
     auto failure = guarded("Calculating an irrigation run", [&] {
         try {
-            const auto parts = irrigationRunParts(drafts);
+            const auto parts = irrigationRunParts(drafts, units_);
+            const bool metric = units_ == core::UnitSystem::metric;
             const Quantity pressure(
-                readStart(pressureText_, "pressure", "A • Initial pressure", Unit::psi,
-                          "Enter a valid number for A starting PSI."),
-                Unit::psi);
+                readStart(pressureText_, "pressure", "A • Initial pressure", runUnits(units_).pressure,
+                          units_,
+                          metric ? "Enter a valid number for A starting pressure (bar)."
+                                 : "Enter a valid number for A starting PSI."),
+                runUnits(units_).pressure);
             const Quantity flow(
-                readStart(flowText_, "flow", "B • Initial flow", Unit::gallonPerMinute,
-                          "Enter a valid number for B starting GPM."),
-                Unit::gallonPerMinute);
+                readStart(flowText_, "flow", "B • Initial flow", runUnits(units_).flow, units_,
+                          metric ? "Enter a valid number for B starting flow (L/min)."
+                                 : "Enter a valid number for B starting GPM."),
+                runUnits(units_).flow);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
         } catch (const core::ArgumentError& error) {
             if (error.message().empty()) {
@@ -588,9 +676,10 @@ void IrrigationRunWorkbenchViewModel::calculate() {
     runPressureText_ = pressureText_;
     runFlowText_ = flowText_;
     runDrafts_ = drafts;
+    runUnits_ = units_;
     setOutcome(run, std::nullopt);
     if (controller() != nullptr) {
-        const auto record = irrigationRunRecord(pressureText_, flowText_, drafts, *run);
+        const auto record = irrigationRunRecord(pressureText_, flowText_, drafts, *run, units_);
         // The worksheet stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
@@ -600,18 +689,34 @@ void IrrigationRunWorkbenchViewModel::calculate() {
 QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
     // The lines irrigationRunRecord writes; a recorded run's texts are numbers, so the commas
     // between the fields are unambiguous.
-    static const QRegularExpression pressure(QStringLiteral("^A • Initial pressure: (.*) psi$"));
-    static const QRegularExpression flow(QStringLiteral("^B • Initial flow: (.*) GPM$"));
+    // A line recorded in the other unit system gives its numbers converted to the units shown.
+    static const QRegularExpression pressure(
+        QStringLiteral("^A • Initial pressure: (.*) (psi|bar)$"));
+    static const QRegularExpression flow(QStringLiteral("^B • Initial flow: (.*) (GPM|L/min)$"));
     static const QRegularExpression part(QStringLiteral(
-        "^Part \\d+: (\\w+), ID (.*) in, length (.*) ft, C (.*), K (.*), elevation (.*) ft, "
-        "outlet (.*) GPM$"));
+        "^Part \\d+: (\\w+), ID (.*) (in|mm), length (.*) (ft|m), C (.*), K (.*), elevation (.*) "
+        "(ft|m), outlet (.*) (GPM|L/min)$"));
+    const RunUnits shown = runUnits(units_);
+    const auto unitOf = [](const QString& text) {
+        for (Unit unit : {Unit::psi, Unit::bar, Unit::gallonPerMinute, Unit::literPerMinute,
+                          Unit::inch, Unit::millimeter, Unit::foot, Unit::meter}) {
+            if (text == qText(symbol(unit))) {
+                return unit;
+            }
+        }
+        return Unit::one;
+    };
+    const auto converted = [&](const QRegularExpressionMatch& m, int number, int unit, Unit to) {
+        return calculators::textInUnit(m.captured(number).toStdString(), unitOf(m.captured(unit)),
+                                       to);
+    };
     std::vector<PartDraft> drafts;
     QStringList unread;
     for (const QString& line : inputs) {
         if (const auto m = pressure.match(line); m.hasMatch()) {
-            setPressureText(m.captured(1));
+            setPressureText(qText(converted(m, 1, 2, shown.pressure)));
         } else if (const auto m = flow.match(line); m.hasMatch()) {
-            setFlowText(m.captured(1));
+            setFlowText(qText(converted(m, 1, 2, shown.flow)));
         } else if (const auto m = part.match(line); m.hasMatch()) {
             PartDraft draft;
             const auto type = calculators::irrigationPartTypeFromName(m.captured(1).toStdString());
@@ -619,12 +724,12 @@ QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
                 unread.append(line);
             }
             draft.type = type.value_or(draft.type);
-            draft.diameterText = m.captured(2).toStdString();
-            draft.lengthText = m.captured(3).toStdString();
-            draft.cText = m.captured(4).toStdString();
-            draft.kText = m.captured(5).toStdString();
-            draft.elevationText = m.captured(6).toStdString();
-            draft.outletText = m.captured(7).toStdString();
+            draft.diameterText = converted(m, 2, 3, shown.diameter);
+            draft.lengthText = converted(m, 4, 5, shown.length);
+            draft.cText = m.captured(6).toStdString();
+            draft.kText = m.captured(7).toStdString();
+            draft.elevationText = converted(m, 8, 9, shown.length);
+            draft.outletText = converted(m, 10, 11, shown.flow);
             drafts.push_back(std::move(draft));
         } else {
             unread.append(line);
@@ -644,7 +749,7 @@ QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
 }
 
 QString IrrigationRunWorkbenchViewModel::worksheetRowsText(const QList<int>& rows) const {
-    QStringList lines{columns().join(QLatin1Char('\t'))};
+    QStringList lines{shownColumns().join(QLatin1Char('\t'))};
     const auto& all = worksheet_.rows();
     for (int row = 0; row < static_cast<int>(all.size()); ++row) {
         if (rows.isEmpty() || rows.contains(row)) {
@@ -658,7 +763,8 @@ QString IrrigationRunWorkbenchViewModel::worksheetText() const {
     if (!result_) {
         return {};
     }
-    const auto record = irrigationRunRecord(runPressureText_, runFlowText_, runDrafts_, *result_);
+    const auto record =
+        irrigationRunRecord(runPressureText_, runFlowText_, runDrafts_, *result_, runUnits_);
     QStringList lines{QStringLiteral("Multi-part irrigation run")};
     for (const auto& input : record.inputs) {
         lines.append(qText(input));
@@ -763,7 +869,37 @@ void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {
     watch(&LocalDataModel::irrigationPresetsChanged,
           [this] { drafts_.setDocument(controller()->data()); });
+    watch(&LocalDataModel::unitSystemChanged, [this] { followUnits(); });
     drafts_.setDocument(controller() ? controller()->data() : storage::LocalData());
+    followUnits();
+}
+
+void IrrigationRunWorkbenchViewModel::followUnits() {
+    const core::UnitSystem next = controller() ? controller()->units() : core::UnitSystem::usCustomary;
+    if (next == units_) {
+        return;
+    }
+    const RunUnits from = runUnits(units_);
+    const RunUnits to = runUnits(next);
+    using calculators::textInUnit;
+    const auto result = result_;
+    const auto error = error_;
+    const QString field = errorField_;
+    units_ = next;
+    setPressureText(qText(textInUnit(pressureText_.toStdString(), from.pressure, to.pressure)));
+    setFlowText(qText(textInUnit(flowText_.toStdString(), from.flow, to.flow)));
+    std::vector<PartDraft> drafts = drafts_.drafts();
+    for (PartDraft& d : drafts) {
+        d.diameterText = textInUnit(d.diameterText, from.diameter, to.diameter);
+        d.lengthText = textInUnit(d.lengthText, from.length, to.length);
+        d.elevationText = textInUnit(d.elevationText, from.length, to.length);
+        d.outletText = textInUnit(d.outletText, from.flow, to.flow);
+    }
+    drafts_.replaceAll(std::move(drafts));
+    drafts_.setDocument(controller() ? controller()->data() : storage::LocalData());
+    emit unitsChanged();
+    // The run shown stays, its figures in the new units.
+    setOutcome(result, error, field);
 }
 
 void IrrigationRunWorkbenchViewModel::setOutcome(std::optional<IrrigationRunResult> result,
@@ -776,7 +912,8 @@ void IrrigationRunWorkbenchViewModel::setOutcome(std::optional<IrrigationRunResu
         for (std::size_t i = 0; i < result_->parts.size(); ++i) {
             QStringList cells;
             for (const auto& cell :
-                 calculators::IrrigationRunCalculators::worksheetCells(result_->parts[i], i + 1)) {
+                 calculators::IrrigationRunCalculators::worksheetCells(result_->parts[i], i + 1,
+                                                                      units_)) {
                 cells.append(qText(cell));
             }
             rows.push_back(cells);

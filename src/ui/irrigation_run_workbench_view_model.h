@@ -35,24 +35,30 @@ struct PartDraft {
 
 // The parts the drafts stand for, in order; raises core::ArgumentError("Enter a valid number for
 // Part {n} {field}.") for the first text that is not a number.
-std::vector<calculators::IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& drafts);
+std::vector<calculators::IrrigationPart> irrigationRunParts(
+    const std::vector<PartDraft>& drafts, core::UnitSystem units = core::UnitSystem::usCustomary);
 
 // What a successful run records: every text exactly as typed, hidden fields included.
 storage::RecordedCalculation irrigationRunRecord(const QString& pressureText,
                                                  const QString& flowText,
                                                  const std::vector<PartDraft>& drafts,
-                                                 const calculators::IrrigationRunResult& run);
+                                                 const calculators::IrrigationRunResult& run,
+                                                 core::UnitSystem units = core::UnitSystem::usCustomary);
 
 // "Part {n}: velocity {v} ft/s is above 5 ft/s; consider a larger pipe." for each pipe or riser
 // whose entering flow runs faster than 5 ft/s through its inside diameter.
-QStringList irrigationVelocityWarnings(const calculators::IrrigationRunResult& run);
+// Metric says the same in m/s (5 ft/s is 1.524 m/s).
+QStringList irrigationVelocityWarnings(const calculators::IrrigationRunResult& run,
+                                       core::UnitSystem units = core::UnitSystem::usCustomary);
 
 // The saved components a draft of this type can load: those whose kind is the type's name.
 std::vector<std::pair<std::string, storage::IrrigationPreset>> componentsFor(
     const storage::LocalData& data, calculators::IrrigationPartType type);
 
 // "{name} ({flow} GPM at {pressure} psi)" for an outlet, "{name} ({diameter} in, K {k})" else.
-QString componentMenuText(const storage::IrrigationPreset& preset);
+// Metric shows the diameter in mm, the flow in L/min and the pressure in bar.
+QString componentMenuText(const storage::IrrigationPreset& preset,
+                          core::UnitSystem units = core::UnitSystem::usCustomary);
 
 // The drafts of the run, one row per part. Rows keep their identity (`rowId`) through additions,
 // removals and moves, so a card and what the user typed in it never jump to another part.
@@ -151,7 +157,9 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
     Q_PROPERTY(QString errorText READ errorText NOTIFY outcomeChanged)
     Q_PROPERTY(QString errorField READ errorField NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)
-    Q_PROPERTY(QStringList columns READ columns CONSTANT)
+    Q_PROPERTY(QStringList columns READ shownColumns NOTIFY unitsChanged)
+    Q_PROPERTY(QString pressureUnit READ pressureUnit NOTIFY unitsChanged)
+    Q_PROPERTY(QString flowUnit READ flowUnit NOTIFY unitsChanged)
     Q_PROPERTY(plotwright::ui::IrrigationWorksheetModel* worksheet READ worksheet CONSTANT)
     Q_PROPERTY(QStringList totals READ totals NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList noteLines READ noteLines NOTIFY outcomeChanged)
@@ -177,6 +185,12 @@ public:
     bool hasResult() const { return result_.has_value(); }
     const std::optional<calculators::IrrigationRunResult>& result() const { return result_; }
     static QStringList columns();
+    // The column titles in the units shown.
+    QStringList shownColumns() const;
+    // "psi" and "GPM", or "bar" and "L/min" in metric.
+    QString pressureUnit() const;
+    QString flowUnit() const;
+    core::UnitSystem units() const { return units_; }
     IrrigationWorksheetModel* worksheet() { return &worksheet_; }
     // "{w} psi", "{x} psi", "{y} GPM", "{z} GPM"; empty without a result.
     QStringList totals() const;
@@ -216,6 +230,7 @@ signals:
     void flowTextChanged();
     void draftCountChanged();
     void outcomeChanged();
+    void unitsChanged();
 
 protected:
     void controllerAttached() override;
@@ -225,6 +240,8 @@ private:
                     std::optional<QString> error, QString errorField = {});
     // Drops a shown result but keeps a shown error.
     void dropResult();
+    // The texts typed so far follow a changed unit system, converted; a shown run is shown again.
+    void followUnits();
 
     QString pressureText_ = QStringLiteral("55");
     QString flowText_ = QStringLiteral("12");
@@ -237,6 +254,8 @@ private:
     QString runPressureText_;
     QString runFlowText_;
     std::vector<PartDraft> runDrafts_;
+    core::UnitSystem units_ = core::UnitSystem::usCustomary;
+    core::UnitSystem runUnits_ = core::UnitSystem::usCustomary;
 };
 
 }  // namespace plotwright::ui

@@ -95,6 +95,9 @@ void LocalDataModel::announce() {
     if (before.colorScheme() != after.colorScheme()) {
         emit colorSchemeChanged();
     }
+    if (before.units() != after.units()) {
+        emit unitSystemChanged();
+    }
     if (before.decimals() != after.decimals()) {
         emit decimalsChanged();
     }
@@ -211,6 +214,10 @@ QString LocalDataModel::colorScheme() const {
     return QString::fromStdString(controller_->data().colorScheme().value_or(std::string()));
 }
 
+bool LocalDataModel::metric() const {
+    return units() == core::UnitSystem::metric;
+}
+
 QStringList LocalDataModel::hiddenCalculators() const {
     QStringList ids;
     for (const auto& id : controller_->data().hiddenCalculators()) {
@@ -282,6 +289,11 @@ void LocalDataModel::setTheme(const QString& themeName) {
 void LocalDataModel::setColorScheme(const QString& colorScheme) {
     loggingFailures("Changing the colour scheme",
                     [&] { controller_->setColorScheme(colorScheme.toStdString()); });
+}
+
+void LocalDataModel::setUnitSystem(const QString& unitSystem) {
+    loggingFailures("Changing the unit system",
+                    [&] { controller_->setUnitSystem(unitSystem.toStdString()); });
 }
 
 void LocalDataModel::setCalculatorVisible(const QString& calculatorId, bool visible) {

@@ -32,6 +32,8 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(QString themeName READ themeName NOTIFY themeChanged)
     // "light", "dark", "system" or another stored text; empty when the document has none.
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY colorSchemeChanged)
+    // Whether fields and results show metric units (the document says "metric").
+    Q_PROPERTY(bool metric READ metric NOTIFY unitSystemChanged)
     Q_PROPERTY(QStringList hiddenCalculators READ hiddenCalculators NOTIFY hiddenCalculatorsChanged)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY historyChanged)
     // What the user can act on when storage is in trouble.
@@ -81,6 +83,8 @@ public:
     int decimals() const;
     QString themeName() const;
     QString colorScheme() const;
+    bool metric() const;
+    core::UnitSystem units() const { return controller_->data().units(); }
     QStringList hiddenCalculators() const;
     int historyCount() const;
     int jobCount() const;
@@ -104,6 +108,7 @@ public:
     Q_INVOKABLE void setDecimals(int decimals);
     Q_INVOKABLE void setTheme(const QString& themeName);
     Q_INVOKABLE void setColorScheme(const QString& colorScheme);
+    Q_INVOKABLE void setUnitSystem(const QString& unitSystem);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
     // Jobs, as the controller's operations of the same names. putJob and insertJob raise
@@ -124,6 +129,7 @@ signals:
     void historyChanged();
     void themeChanged();
     void colorSchemeChanged();
+    void unitSystemChanged();
     void decimalsChanged();
     void hiddenCalculatorsChanged();
     void materialPresetsChanged();

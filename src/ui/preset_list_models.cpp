@@ -1,5 +1,8 @@
 #include "ui/preset_list_models.h"
 
+#include "calculators/form_reading.h"
+#include "core/quantity.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -21,10 +24,28 @@ QVariant optionalNumber(const std::optional<double>& value) {
 
 }  // namespace
 
-QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset) {
+QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset,
+                                    core::UnitSystem units) {
     const auto number = [](const std::optional<double>& value) {
         return value ? QString::fromStdString(core::plainNumberText(*value)) : QString();
     };
+    if (units == core::UnitSystem::metric) {
+        // Stored in inches, psi and GPM; shown converted.
+        const auto metric = [](const std::optional<double>& value, core::Unit from, core::Unit to) {
+            return value ? QString::fromStdString(calculators::convertedFieldText(
+                               core::Quantity(*value, from).to(to).value()))
+                         : QString();
+        };
+        if (preset.kind == "outlet") {
+            return QStringLiteral("%1 L/min at %2 bar")
+                .arg(metric(preset.flow, core::Unit::gallonPerMinute, core::Unit::literPerMinute),
+                     metric(preset.pressure, core::Unit::psi, core::Unit::bar));
+        }
+        return QStringLiteral("%1: %2 mm, K %3")
+            .arg(QString::fromStdString(preset.kind),
+                 metric(preset.diameter, core::Unit::inch, core::Unit::millimeter),
+                 number(preset.k));
+    }
     if (preset.kind == "outlet") {
         return QStringLiteral("%1 GPM at %2 psi").arg(number(preset.flow), number(preset.pressure));
     }
@@ -322,7 +343,7 @@ QVariant IrrigationPresetListModel::data(const QModelIndex& index, int role) con
         case FlowRole:
             return optionalNumber(row.preset.flow);
         case SubtitleRole:
-            return irrigationComponentSubtitle(row.preset);
+            return irrigationComponentSubtitle(row.preset, units_);
         default:
             return {};
     }
@@ -341,6 +362,12 @@ void IrrigationPresetListModel::update(const storage::LocalData& data) {
         next.push_back({QString::fromStdString(key), preset});
     }
     replaceRows(rows_, std::move(next));
+    if (units_ != data.units()) {
+        units_ = data.units();
+        if (size() > 0) {
+            emit dataChanged(index(0), index(size() - 1), {SubtitleRole});
+        }
+    }
 }
 
 }  // namespace plotwright::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/unit_system.h"
+
 #include <QAbstractListModel>
 #include <QQmlEngine>
 #include <QString>
@@ -71,7 +73,9 @@ private:
 };
 
 // "{flow} GPM at {pressure} psi" for an outlet, "{kind}: {diameter} in, K {k}" for the others.
-QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset);
+// Metric: "{flow} L/min at {pressure} bar" and "{kind}: {diameter} mm, K {k}".
+QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset,
+                                    core::UnitSystem units = core::UnitSystem::usCustomary);
 
 // The saved irrigation components in the document's order.
 class IrrigationPresetListModel : public KeyedListModel {
@@ -110,6 +114,7 @@ protected:
 
 private:
     std::vector<Row> rows_;
+    core::UnitSystem units_ = core::UnitSystem::usCustomary;
 };
 
 }  // namespace plotwright::ui

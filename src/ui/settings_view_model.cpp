@@ -32,6 +32,11 @@ constexpr std::array<std::pair<const char*, const char*>, 3> colorSchemeChoices{
     {"Follow system", storage::systemColorScheme},
 }};
 
+constexpr std::array<std::pair<const char*, const char*>, 2> unitSystemChoices{{
+    {"US customary", storage::usCustomaryUnitSystem},
+    {"Metric", storage::metricUnitSystem},
+}};
+
 }  // namespace
 
 SettingsViewModel::SettingsViewModel(QObject* parent)
@@ -97,6 +102,26 @@ int SettingsViewModel::colorSchemeIndex() const {
         }
     }
     return 0;
+}
+
+QStringList SettingsViewModel::unitSystemLabels() {
+    QStringList labels;
+    for (const auto& [label, stored] : unitSystemChoices) {
+        labels.append(QString::fromLatin1(label));
+    }
+    return labels;
+}
+
+int SettingsViewModel::unitSystemIndex() const {
+    return controller() && controller()->metric() ? 1 : 0;
+}
+
+void SettingsViewModel::chooseUnitSystem(int position) {
+    if (ready() && position >= 0 && position < static_cast<int>(unitSystemChoices.size()) &&
+        position != unitSystemIndex()) {
+        controller()->setUnitSystem(
+            QString::fromLatin1(unitSystemChoices[static_cast<std::size_t>(position)].second));
+    }
 }
 
 QStringList SettingsViewModel::decimalsLabels() {
@@ -180,6 +205,10 @@ void SettingsViewModel::controllerAttached() {
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     watch(&LocalDataModel::themeChanged, [this] { emit themeChanged(); });
     watch(&LocalDataModel::colorSchemeChanged, [this] { emit colorSchemeChanged(); });
+    watch(&LocalDataModel::unitSystemChanged, [this] {
+        irrigationComponents_.update(controller()->data());
+        emit unitSystemChanged();
+    });
     watch(&LocalDataModel::decimalsChanged, [this] { emit decimalsChanged(); });
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { updateVisibility(); });
     watch(&LocalDataModel::irrigationPresetsChanged,
@@ -190,6 +219,7 @@ void SettingsViewModel::controllerAttached() {
     emit storageChanged();
     emit themeChanged();
     emit colorSchemeChanged();
+    emit unitSystemChanged();
     emit decimalsChanged();
 }
 

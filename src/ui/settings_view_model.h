@@ -16,8 +16,8 @@
 
 namespace plotwright::ui {
 
-// The settings screen: theme, light or dark, decimal places, calculator visibility and the two
-// preset lists, all read from and written to the controller; no state of its own.
+// The settings screen: theme, light or dark, units, decimal places, calculator visibility and the
+// two preset lists, all read from and written to the controller; no state of its own.
 class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +29,8 @@ class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QString storedThemeName READ storedThemeName NOTIFY themeChanged)
     Q_PROPERTY(QStringList colorSchemeLabels READ colorSchemeLabels CONSTANT)
     Q_PROPERTY(int colorSchemeIndex READ colorSchemeIndex NOTIFY colorSchemeChanged)
+    Q_PROPERTY(QStringList unitSystemLabels READ unitSystemLabels CONSTANT)
+    Q_PROPERTY(int unitSystemIndex READ unitSystemIndex NOTIFY unitSystemChanged)
     Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
     Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
     Q_PROPERTY(QQmlListProperty<plotwright::ui::CalculatorVisibilityModel> visibilityGroups READ
@@ -51,6 +53,10 @@ public:
     static QStringList colorSchemeLabels();
     // The stored choice's position; none or an unknown text shows as Light, as it is drawn.
     int colorSchemeIndex() const;
+    // "US customary", "Metric".
+    static QStringList unitSystemLabels();
+    // Metric's position when the document says metric, otherwise US customary's.
+    int unitSystemIndex() const;
     static QStringList decimalsLabels();
     int decimalsIndex() const;
     // One CalculatorVisibilityModel per catalog section but Basic, in catalog order.
@@ -62,6 +68,7 @@ public:
 
     Q_INVOKABLE void chooseTheme(int position);
     Q_INVOKABLE void chooseColorScheme(int position);
+    Q_INVOKABLE void chooseUnitSystem(int position);
     Q_INVOKABLE void chooseDecimals(int position);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
@@ -74,6 +81,7 @@ signals:
     void storageChanged();
     void themeChanged();
     void colorSchemeChanged();
+    void unitSystemChanged();
     void decimalsChanged();
 
 protected:

@@ -145,6 +145,12 @@ TEST_F(ControllerTest, SettersSaveOrIgnoreByTheirRules) {
     executor.runAll();
     EXPECT_EQ(onDisk().colorScheme(), "dark");
     EXPECT_EQ(onDisk().themeName(), "Not a theme");
+    EXPECT_FALSE(onDisk().unitSystem());
+
+    c->setUnitSystem(metricUnitSystem);
+    executor.runAll();
+    EXPECT_EQ(onDisk().units(), core::UnitSystem::metric);
+    EXPECT_EQ(onDisk().colorScheme(), "dark");
 
     c->record(calculation("a"));
     c->record(calculation("b"));

@@ -295,6 +295,45 @@ TEST(LocalDataText, ColorSchemeIsOptionalAndKeptAsRead) {
     EXPECT_EQ(chosen.copyWith({.decimals = 4}).colorScheme(), "dark");
 }
 
+// The unit system goes the colour scheme's way: absent until picked (a document without it is
+// written back byte for byte), written after it, kept as read, and only "metric" means metric.
+TEST(LocalDataText, UnitSystemIsOptionalAndKeptAsRead) {
+    struct Case {
+        const char* member;
+        std::optional<std::string> value;
+        core::UnitSystem units;
+        const char* written;  // what the write holds after the theme name
+    };
+    using core::UnitSystem;
+    const Case cases[] = {
+        {"", std::nullopt, UnitSystem::usCustomary, ",\"hiddenCalculators\""},
+        {"\"unitSystem\":null", std::nullopt, UnitSystem::usCustomary, ",\"hiddenCalculators\""},
+        {"\"unitSystem\":\"metric\"", "metric", UnitSystem::metric,
+         ",\"unitSystem\":\"metric\",\"hiddenCalculators\""},
+        {"\"unitSystem\":\"usCustomary\"", "usCustomary", UnitSystem::usCustomary,
+         ",\"unitSystem\":\"usCustomary\",\"hiddenCalculators\""},
+        {"\"unitSystem\":\"imperial\"", "imperial", UnitSystem::usCustomary,
+         ",\"unitSystem\":\"imperial\",\"hiddenCalculators\""},
+        {"\"colorScheme\":\"dark\",\"unitSystem\":\"metric\"", "metric", UnitSystem::metric,
+         ",\"colorScheme\":\"dark\",\"unitSystem\":\"metric\",\"hiddenCalculators\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        const LocalData read = decodeDocument(documentWith(c.member));
+        EXPECT_EQ(read.unitSystem(), c.value);
+        EXPECT_EQ(read.units(), c.units);
+        const std::string text = encodeDocument(read);
+        EXPECT_NE(text.find(std::string("\"themeName\":\"Green\"") + c.written), std::string::npos)
+            << text;
+        EXPECT_EQ(core::writeJson(read.toJson()), text);
+        EXPECT_EQ(decodeDocument(text), read);
+    }
+    EXPECT_THROW(decodeDocument(documentWith("\"unitSystem\":1")), core::TypeMismatch);
+    const LocalData chosen = LocalData().copyWith({.unitSystem = metricUnitSystem});
+    EXPECT_FALSE(chosen == LocalData());
+    EXPECT_EQ(chosen.copyWith({.decimals = 4}).units(), core::UnitSystem::metric);
+}
+
 TEST(LocalDataText, OnlyTheFirst200EntriesAreRead) {
     auto documentOf = [](int count, int malformedAt) {
         std::string entries;

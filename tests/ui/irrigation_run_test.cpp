@@ -103,6 +103,73 @@ private slots:
                               "psi; C=150.0."}));
     }
 
+    // Metric: what was typed is converted, the run reads bar, L/min, mm and m, and its worksheet,
+    // totals, notes, record and component menu are in metric; back to US customary converts again.
+    void metricRunFollowsTheSetting() {
+        Screen screen;
+        auto& run = screen.run;
+        screen.saveComponent("drip", {"Drip", "outlet", std::nullopt, std::nullopt, 30, 2});
+        screen.harness.model->setUnitSystem("metric");
+        QCOMPARE(run.pressureUnit(), QString("bar"));
+        QCOMPARE(run.pressureText(), QString("3.7921"));
+        QCOMPARE(run.flowText(), QString("45.4249"));
+        QCOMPARE(role(run, 0, Draft::DiameterTextRole).toString(), QString("25.4"));
+        QCOMPARE(role(run, 0, Draft::LengthTextRole).toString(), QString("30.48"));
+        QCOMPARE(role(run, 0, Draft::FieldsRole).toList().first().toMap().value("unit"),
+                 QVariant("mm"));
+        run.setPressureText("4");
+        run.setFlowText("45");
+        run.setPartText(0, "diameter", "25");
+        run.setPartText(0, "length", "30");
+        run.calculate();
+        QVERIFY2(run.hasResult(), qPrintable(run.errorText()));
+        QCOMPARE(run.shownColumns().mid(1, 3),
+                 QStringList({"A • bar in", "B • L/min in", "C • ID (mm)"}));
+        const QStringList row = cells(run, 0);
+        QCOMPARE(row.mid(0, 5), QStringList({"1: pipe", "4.000", "45.000", "25.0", "30.000 m"}));
+        QVERIFY2(row[5].endsWith(" kPa/100 m"), qPrintable(row[5]));
+        QVERIFY2(run.totals()[0].endsWith(" bar") && run.totals()[3] == "45.000 L/min",
+                 qPrintable(run.totals().join("|")));
+        QVERIFY2(run.noteLines()[0].contains(" bar friction; elevation 0.0000 bar; C=150.0. T=A−S="),
+                 qPrintable(run.noteLines()[0]));
+        QVERIFY(!run.noteLines()[0].contains("psi") && !run.noteLines()[0].contains("GPM"));
+
+        // The same run in US units, converted through SI, gives the same loss.
+        plotwright::calculators::IrrigationPart pipe{
+            plotwright::calculators::IrrigationPartType::pipe, "pipe",
+            plotwright::core::Quantity(25, plotwright::core::Unit::millimeter),
+            plotwright::core::Quantity(30, plotwright::core::Unit::meter), 150, std::nullopt,
+            std::nullopt, plotwright::core::Quantity(0, plotwright::core::Unit::gallonPerMinute)};
+        const auto us = plotwright::calculators::IrrigationRunCalculators::calculate(
+            plotwright::core::Quantity(4, plotwright::core::Unit::bar),
+            plotwright::core::Quantity(45, plotwright::core::Unit::literPerMinute), {pipe});
+        QCOMPARE(run.totals()[0],
+                 QString::fromStdString(plotwright::core::fixedText(
+                     plotwright::core::Quantity(us.totalPressureLossPsi, plotwright::core::Unit::psi)
+                         .to(plotwright::core::Unit::bar)
+                         .value(),
+                     3)) + " bar");
+
+        const auto& saved = screen.harness.model->data().history().front();
+        QCOMPARE(QString::fromStdString(saved.inputs[0]), QString("A • Initial pressure: 4 bar"));
+        QCOMPARE(QString::fromStdString(saved.inputs[2]),
+                 QString("Part 1: pipe, ID 25 mm, length 30 m, C 150, K , elevation 0 m, outlet 0 "
+                         "L/min"));
+        QVERIFY(QString::fromStdString(saved.result).contains(" bar loss; X "));
+
+        run.chooseType(0, outlet);
+        QCOMPARE(role(run, 0, Draft::ComponentsRole).toStringList(),
+                 QStringList({"Drip (7.5708 L/min at 2.0684 bar)"}));
+
+        // A metric record reopened under US customary comes back in US units.
+        screen.harness.model->setUnitSystem("usCustomary");
+        QCOMPARE(run.pressureText(), QString("58.0151"));
+        QVERIFY(run.reuse(qTexts(saved.inputs)).isEmpty());
+        QCOMPARE(run.pressureText(), QString("58.0151"));
+        QCOMPARE(role(run, 0, Draft::DiameterTextRole).toString(), QString("0.9843"));
+        QCOMPARE(role(run, 0, Draft::LengthTextRole).toString(), QString("98.4252"));
+    }
+
     // Texts are recorded exactly as typed, with the fields hidden for a part's type.
     void recordsUntrimmedAndHiddenTexts() {
         Screen screen;
@@ -586,6 +653,53 @@ private slots:
         QCOMPARE(plotwright::ui::irrigationComponentSubtitle(
                      {"Rotor", "outlet", std::nullopt, std::nullopt, 40, 2.5}),
                  QString("2.5 GPM at 40.0 psi"));
+    }
+
+    // Metric: the dialog shows and takes mm, bar and L/min; the document keeps inches, psi and
+    // GPM, and a field saved unchanged keeps its stored value exactly.
+    void componentDialogInMetric() {
+        ControllerHarness harness;
+        harness.load();
+        harness.model->controller().setIrrigationPreset(
+            "tee", plotwright::storage::IrrigationPreset{"Tee", "joint", 1.049, 0.9, std::nullopt,
+                                                         std::nullopt});
+        harness.model->setUnitSystem("metric");
+        IrrigationComponentEditor editor;
+        editor.setController(harness.model.get());
+        editor.edit("tee");
+        QVERIFY(editor.metric());
+        QCOMPARE(editor.diameterText(), QString("26.6446"));
+        editor.setName("Tee 1in");
+        QVERIFY(editor.save());
+        QCOMPARE(*harness.model->data().irrigationPresets().find("tee")->diameter, 1.049);
+
+        editor.edit("tee");
+        editor.setDiameterText("25.4");
+        QVERIFY(editor.save());
+        const auto* tee = harness.model->data().irrigationPresets().find("tee");
+        QCOMPARE(*tee->diameter, (25.4 * 0.001) / 0.0254);
+        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(*tee, plotwright::core::UnitSystem::metric),
+                 QString("joint: 25.4 mm, K 0.9"));
+        QCOMPARE(plotwright::ui::irrigationComponentSubtitle(
+                     {"Rotor", "outlet", std::nullopt, std::nullopt, 40, 2.5},
+                     plotwright::core::UnitSystem::metric),
+                 QString("9.4635 L/min at 2.7579 bar"));
+
+        editor.edit(QString());
+        editor.setName("Rotor");
+        editor.chooseKind(3);
+        editor.setPressureText("3");
+        editor.setFlowText("10");
+        QVERIFY(editor.save());
+        bool found = false;
+        for (const auto& [key, preset] : harness.model->data().irrigationPresets()) {
+            if (preset.name == "Rotor") {
+                found = true;
+                QCOMPARE(*preset.pressure, (3 * 100000.0) / 6894.757293168);
+                QCOMPARE(*preset.flow, (10 * (0.001 / 60)) / 0.0000630901964);
+            }
+        }
+        QVERIFY(found);
     }
 };
 

@@ -112,6 +112,60 @@ TestCase {
         compare(home.local.historyCount, 1);
     }
 
+    function typed(text) {
+        for (const character of text) {
+            keyClick(character);
+        }
+    }
+
+    // Metric from Settings: the form's units and defaults follow, typed metric values are read as
+    // such, and going back converts what was typed and shows the same answer in US units.
+    function test_metricUnitsOnTheForm() {
+        const home = loadedHome();
+        navigate(home, 4);
+        const settings = findChild(home, "page-Settings").item;
+        const units = findChild(settings, "unitSystemDropDown");
+        compare(units.displayText, "US customary");
+        choose(units, 1);
+        tryCompare(home.local, "metric", true);
+        compare(units.displayText, "Metric");
+
+        navigate(home, 1);
+        const landscape = page(home, "Landscape Design");
+        choose(findChild(landscape, "calculatorPicker"), 2);
+        compare(findChild(landscape, "calculatorPicker").displayText, "Material volume");
+        const area = findChild(landscape, "field-area");
+        const depth = findChild(landscape, "field-depth");
+        compare(area.suffix, "m²");
+        compare(depth.suffix, "mm");
+        compare(depth.text, "76.2");
+
+        // New fields are placed with the next layout.
+        tryVerify(() => depth.y > area.y);
+        waitForRendering(landscape);
+        mouseClick(area);
+        verify(area.activeFocus);
+        keyClick(Qt.Key_A, Qt.ControlModifier);
+        typed("100");
+        keyClick(Qt.Key_Tab);
+        verify(depth.activeFocus);
+        typed("150");
+        keyClick(Qt.Key_Return);
+        compare(findChild(landscape, "resultValue").text, "15.000 m³");
+        compare(findChild(landscape, "step-0").text, "• Area = 100.0000 m²");
+        compare(findChild(landscape, "step-1").text, "• Depth = 150.0 mm");
+        compare(home.local.historyCount, 1);
+
+        navigate(home, 4);
+        choose(units, 0);
+        tryCompare(home.local, "metric", false);
+        navigate(home, 1);
+        compare(findChild(landscape, "field-depth").suffix, "in");
+        compare(findChild(landscape, "field-depth").text, "5.9055");
+        compare(findChild(landscape, "resultValue").text, "19.619 yd³");
+        compare(findChild(landscape, "step-1").text, "• Depth = 5.906 in");
+    }
+
     function test_invalidFieldShowsErrorCard() {
         const home = loadedHome();
         const irrigation = page(home, "Irrigation");
@@ -205,10 +259,14 @@ TestCase {
         navigate(home, 4);
         const settings = findChild(home, "page-Settings");
         const group = findChild(settings, "visibilityGroup-1");
-        mouseClick(findChild(group, "sectionHeader"));
+        const scroller = findChild(settings, "settingsScroll");
+        const header = findChild(group, "sectionHeader");
+        scroller.contentY = header.mapToItem(scroller.contentItem, 0, 0).y - 200;
+        wait(50);
+        mouseClick(header);
+        tryVerify(() => findChild(group, "switch-Landscape/Slope / grade") !== null);
         const toggle = findChild(group, "switch-Landscape/Slope / grade");
         verify(toggle.checked);
-        const scroller = findChild(settings, "settingsScroll");
         scroller.contentY = toggle.mapToItem(scroller.contentItem, 0, 0).y - 200;
         wait(Qt.styleHints.mouseDoubleClickInterval + 50);
         mouseClick(toggle);

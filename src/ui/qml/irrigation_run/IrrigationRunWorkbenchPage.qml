@@ -104,7 +104,7 @@ ColumnLayout {
             objectName: "pressureField"
             errorKey: "pressure"
             label: "A • Initial pressure"
-            suffix: "psi"
+            suffix: vm.pressureUnit
             text: vm.pressureText
             onTextChanged: vm.pressureText = text
         }
@@ -113,7 +113,7 @@ ColumnLayout {
             objectName: "flowField"
             errorKey: "flow"
             label: "B • Initial flow"
-            suffix: "GPM"
+            suffix: vm.flowUnit
             text: vm.flowText
             onTextChanged: vm.flowText = text
         }

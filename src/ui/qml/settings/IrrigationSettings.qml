@@ -217,21 +217,21 @@ CollapsibleSection {
                 NumberField {
                     objectName: "pressure"
                     visible: editor.outlet
-                    label: "Rated pressure (psi)"
+                    label: editor.metric ? "Rated pressure (bar)" : "Rated pressure (psi)"
                     text: editor.pressureText
                     onTextChanged: editor.pressureText = text
                 }
                 NumberField {
                     objectName: "flow"
                     visible: editor.outlet
-                    label: "Rated flow (GPM)"
+                    label: editor.metric ? "Rated flow (L/min)" : "Rated flow (GPM)"
                     text: editor.flowText
                     onTextChanged: editor.flowText = text
                 }
                 NumberField {
                     objectName: "diameter"
                     visible: !editor.outlet
-                    label: "Actual inside diameter (in)"
+                    label: editor.metric ? "Actual inside diameter (mm)" : "Actual inside diameter (in)"
                     text: editor.diameterText
                     onTextChanged: editor.diameterText = text
                 }

@@ -52,6 +52,16 @@ Item {
             onChosen: position => vm.chooseColorScheme(position)
         }
         DropDownField {
+            objectName: "unitSystemDropDown"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            label: "Units"
+            enabled: vm.ready
+            model: vm.unitSystemLabels
+            selectedIndex: vm.unitSystemIndex
+            onChosen: position => vm.chooseUnitSystem(position)
+        }
+        DropDownField {
             objectName: "precisionDropDown"
             Layout.fillWidth: true
             Layout.topMargin: 20
