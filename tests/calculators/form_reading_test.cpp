@@ -83,9 +83,13 @@ TEST(FormReading, ReadFieldTakesUnitsSumsAndSeparatorsInTheFieldsUnit) {
     EXPECT_EQ(readField(depth, "1 ft"), 12.0);
     EXPECT_EQ(readField(area, "20*40+200"), 1000.0);
     EXPECT_EQ(readField(area, "1,000"), 1000.0);
-    EXPECT_EQ(readField(depth, "2,5", core::UnitSystem::metric), 2.5);
-    EXPECT_EQ(readFields(volume, {"10 * 100", "2,5"}, core::UnitSystem::metric),
-              (ComputeInputs{{"area", 1000.0}, {"depth", 2.5}}));
+    // In metric a bare number is in the unit the field shows there (mm, m²); the calculator still
+    // gets inches and square feet, and a typed unit is honoured in either system.
+    EXPECT_DOUBLE_EQ(readField(depth, "2,5", core::UnitSystem::metric), 2.5 / 25.4);
+    EXPECT_DOUBLE_EQ(readField(depth, "3 in", core::UnitSystem::metric), 3.0);
+    const ComputeInputs metric = readFields(volume, {"10 * 100", "25,4"}, core::UnitSystem::metric);
+    EXPECT_DOUBLE_EQ(metric.at("area"), 1000 / (0.3048 * 0.3048));
+    EXPECT_DOUBLE_EQ(metric.at("depth"), 1.0);
 
     const core::ArgumentError mass = argumentErrorOf([&] { readField(depth, "3 kg"); });
     EXPECT_EQ(mass.message(), "Depth: “3 kg” is a mass; enter a length.");
