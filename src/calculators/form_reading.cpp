@@ -21,6 +21,22 @@ void requireOneTextPerInput(const CalculatorDefinition& entry,
 
 }  // namespace
 
+std::string recordedText(std::string_view text, const std::string& unitLabel,
+                         core::UnitSystem system) {
+    const std::string trimmed(core::trimWhiteSpace(text));
+    if (unitLabel.empty()) {
+        return trimmed;
+    }
+    // A text with its own unit ("3 bar", "12'6\"") would read wrongly with the field's unit
+    // after it; the reader refuses a unit in a field without one, which tells them apart.
+    try {
+        readNumberEntry(trimmed, {std::string(), core::Unit::one}, system);
+    } catch (const core::ArgumentError&) {
+        return trimmed;
+    }
+    return trimmed + " " + unitLabel;
+}
+
 std::string invalidNumberMessage(const std::string& label) {
     return "Enter a valid number for “" + label + "”.";
 }
@@ -141,8 +157,8 @@ std::vector<std::string> inputLines(const CalculatorDefinition& entry,
     lines.reserve(entry.inputs.size());
     for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
         const NumberInput& input = entry.inputs[i];
-        const std::string line = input.label + ": " + std::string(core::trimWhiteSpace(texts[i])) +
-                                 " " + shownUnitLabel(input, system);
+        const std::string line =
+            input.label + ": " + recordedText(texts[i], shownUnitLabel(input, system), system);
         lines.emplace_back(core::trimWhiteSpace(line));
     }
     return lines;

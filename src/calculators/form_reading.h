@@ -15,6 +15,11 @@
 
 namespace plotwright::calculators {
 
+// A field's text as a recorded line holds it: trimmed, followed by the field's unit label unless
+// the text carries a unit of its own ("3 bar" stays "3 bar", never "3 bar psi").
+std::string recordedText(std::string_view text, const std::string& unitLabel,
+                         core::UnitSystem system = core::UnitSystem::usCustomary);
+
 // "Enter a valid number for “{label}”."
 std::string invalidNumberMessage(const std::string& label);
 

@@ -140,6 +140,11 @@ TEST(FormReading, InputLinesShowLabelTrimmedTextAndUnit) {
     EXPECT_EQ(inputLines(volume, {"  1e3\t", " .5 "}),
               (std::vector<std::string>{"Area: 1e3 ft²", "Depth: .5 in"}))
         << "the text as typed, only trimmed";
+    // A text with its own unit is not followed by the field's: it would read as another amount.
+    EXPECT_EQ(inputLines(volume, {"20 * 50", " 75 mm "}),
+              (std::vector<std::string>{"Area: 20 * 50 ft²", "Depth: 75 mm"}));
+    EXPECT_EQ(inputLines(volume, {"1000", "2'6\""}),
+              (std::vector<std::string>{"Area: 1000 ft²", "Depth: 2'6\""}));
 
     // Without a unit label the line ends with the number.
     const CalculatorDefinition& addition = *entryById("Basic/Addition").calculator;

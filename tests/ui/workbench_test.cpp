@@ -99,7 +99,8 @@ private slots:
         }
     }
 
-    // What was typed is what the record keeps, units and all; the value is the converted one.
+    // What was typed is what the record keeps, units and all (without the field's unit after a
+    // typed one); the value is the converted one.
     void typedUnitsAreRecordedAsTyped() {
         CalculatorWorkbenchViewModel workbench;
         workbench.setSectionKey("landscape");
@@ -111,7 +112,7 @@ private slots:
         QVERIFY2(workbench.hasResult(), qPrintable(workbench.errorText()));
         // 1000 ft² at 3 in, as the defaults give.
         QCOMPARE(workbench.resultText(), QString("9.259 yd³"));
-        QVERIFY(workbench.resultPlainText().contains("• Area: 20*50 ft²\n• Depth: 76.2 mm in"));
+        QVERIFY(workbench.resultPlainText().contains("• Area: 20*50 ft²\n• Depth: 76.2 mm\n"));
     }
 
     void onlyTheFirstInvalidFieldIsNamed() {
