@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/time_text.h"
 
 namespace plotwright::storage {
@@ -67,5 +69,21 @@ struct Job {
 
 // Jobs in the user's order. Each job is shared, so changing one line copies one job only.
 using Jobs = std::vector<std::shared_ptr<const Job>>;
+
+// Equal jobs in the same order; a job shared by both lists is not compared field by field.
+bool sameJobs(const Jobs& a, const Jobs& b);
+
+// Whether a job can be kept: an id, a name that is not blank, lines with ids of their own, finite
+// amounts and no field key named twice in one map. Raises core::ArgumentError naming what to fix.
+void validateJob(const Job& job);
+
+// Names are compared as the user sees them: surrounding white space ignored, letters A–Z in
+// either case alike.
+bool sameJobName(std::string_view a, std::string_view b);
+
+// The job's stored form (keys in writing order) and its reader. Reading raises
+// core::TypeMismatch or core::FormatError at the first failure; optional texts may be absent.
+nlohmann::ordered_json jobToJson(const Job& job);
+Job jobFromJson(const nlohmann::ordered_json& value);
 
 }  // namespace plotwright::storage

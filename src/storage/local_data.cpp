@@ -33,7 +33,17 @@ LocalData::LocalData(History history, MaterialPresets materialPresets, int decim
       decimals_(decimals),
       themeName_(std::make_shared<const std::string>(std::move(themeName))),
       hiddenCalculators_(std::make_shared<const HiddenCalculators>(std::move(hiddenCalculators))),
-      irrigationPresets_(std::make_shared<const IrrigationPresets>(std::move(irrigationPresets))) {}
+      irrigationPresets_(std::make_shared<const IrrigationPresets>(std::move(irrigationPresets))),
+      jobs_(std::make_shared<const Jobs>()) {}
+
+std::shared_ptr<const Job> LocalData::findJob(const std::string& id) const {
+    for (const auto& job : jobs()) {
+        if (job->id == id) {
+            return job;
+        }
+    }
+    return nullptr;
+}
 
 LocalData LocalData::copyWith(Changes changes) const {
     LocalData copy = *this;
@@ -61,6 +71,12 @@ LocalData LocalData::copyWith(Changes changes) const {
     if (changes.colorScheme) {
         copy.colorScheme_ = std::move(changes.colorScheme);
     }
+    if (changes.jobs) {
+        copy.jobs_ = std::make_shared<const Jobs>(std::move(*changes.jobs));
+    }
+    if (changes.currentJobId) {
+        copy.currentJobId_ = std::move(*changes.currentJobId);
+    }
     return copy;
 }
 
@@ -68,7 +84,8 @@ bool LocalData::operator==(const LocalData& other) const {
     return decimals_ == other.decimals_ && themeName() == other.themeName() &&
            hiddenCalculators() == other.hiddenCalculators() && history() == other.history() &&
            materialPresets() == other.materialPresets() &&
-           irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_;
+           irrigationPresets() == other.irrigationPresets() && colorScheme_ == other.colorScheme_ &&
+           currentJobId_ == other.currentJobId_ && sameJobs(jobs(), other.jobs());
 }
 
 LocalData LocalData::fromJson(const Json& value) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/irrigation_preset.h"
+#include "storage/job.h"
 #include "storage/material_preset.h"
 #include "storage/ordered_map.h"
 #include "storage/saved_calculation.h"
@@ -52,6 +53,11 @@ public:
     // Light, dark or following the desktop, as stored; none until the user picks one, so a
     // document is written back as it was read. Any text is kept as it was.
     const std::optional<std::string>& colorScheme() const { return colorScheme_; }
+    // The user's jobs in their order, and the one new calculations are added to (none: "No job").
+    const Jobs& jobs() const { return *jobs_; }
+    const std::optional<std::string>& currentJobId() const { return currentJobId_; }
+    // The job of that id; nullptr when there is none.
+    std::shared_ptr<const Job> findJob(const std::string& id) const;
 
     // Each given value replaces its field; omitted ones are shared with this document. Checks
     // nothing. Use as data.copyWith({.decimals = 4}).
@@ -63,6 +69,9 @@ public:
         std::optional<HiddenCalculators> hiddenCalculators = std::nullopt;
         std::optional<IrrigationPresets> irrigationPresets = std::nullopt;
         std::optional<std::string> colorScheme = std::nullopt;
+        std::optional<Jobs> jobs = std::nullopt;
+        // Given as std::optional<std::string>{} to set "no current job".
+        std::optional<std::optional<std::string>> currentJobId = std::nullopt;
     };
     LocalData copyWith(Changes changes) const;
 
@@ -83,6 +92,8 @@ private:
     std::shared_ptr<const HiddenCalculators> hiddenCalculators_;
     std::shared_ptr<const IrrigationPresets> irrigationPresets_;
     std::optional<std::string> colorScheme_;
+    std::shared_ptr<const Jobs> jobs_;
+    std::optional<std::string> currentJobId_;
 };
 
 }  // namespace plotwright::storage

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <utility>
+
+#include "core/errors.h"
+#include "core/number_text.h"
 
 namespace plotwright::storage {
 
@@ -426,6 +430,93 @@ void LocalDataController::restoreHistoryEntries(std::vector<PlacedEntry> entries
             history.resize(historyLimit);
         }
         return data.copyWith({.history = std::move(history)});
+    });
+}
+
+void LocalDataController::putJob(Job job) {
+    validateJob(job);
+    for (const auto& other : state_->data.jobs()) {
+        if (other->id != job.id && sameJobName(other->name, job.name)) {
+            throw core::ArgumentError(
+                "A job named \u201c" + std::string(core::trimWhiteSpace(job.name)) +
+                    "\u201d already exists.",
+                "name");
+        }
+    }
+    if (!state_->ready) {
+        return;
+    }
+    const Instant now = state_->clock();
+    job.updated = now;
+    if (job.created == Instant{}) {
+        job.created = now;
+    }
+    auto shared = std::make_shared<const Job>(std::move(job));
+    state_->change([shared](const LocalData& data) {
+        Jobs jobs = data.jobs();
+        auto found = std::find_if(jobs.begin(), jobs.end(),
+                                  [&](const auto& j) { return j->id == shared->id; });
+        if (found != jobs.end()) {
+            *found = shared;
+        } else {
+            jobs.push_back(shared);
+        }
+        return data.copyWith({.jobs = std::move(jobs)});
+    });
+}
+
+void LocalDataController::insertJob(std::size_t position, Job job) {
+    validateJob(job);
+    auto shared = std::make_shared<const Job>(std::move(job));
+    state_->change([shared, position](const LocalData& data) {
+        if (data.findJob(shared->id)) {
+            return data;
+        }
+        Jobs jobs = data.jobs();
+        const std::size_t at = std::min(position, jobs.size());
+        jobs.insert(jobs.begin() + static_cast<std::ptrdiff_t>(at), shared);
+        return data.copyWith({.jobs = std::move(jobs)});
+    });
+}
+
+void LocalDataController::removeJob(const std::string& id) {
+    state_->change([id](const LocalData& data) {
+        Jobs jobs;
+        jobs.reserve(data.jobs().size());
+        std::copy_if(data.jobs().begin(), data.jobs().end(), std::back_inserter(jobs),
+                     [&](const auto& job) { return job->id != id; });
+        LocalData::Changes changes{.jobs = std::move(jobs)};
+        if (data.currentJobId() == id) {
+            changes.currentJobId.emplace();
+        }
+        return data.copyWith(std::move(changes));
+    });
+}
+
+void LocalDataController::moveJob(const std::string& id, std::size_t position) {
+    state_->change([id, position](const LocalData& data) {
+        Jobs jobs = data.jobs();
+        auto found =
+            std::find_if(jobs.begin(), jobs.end(), [&](const auto& job) { return job->id == id; });
+        if (found == jobs.end()) {
+            return data;
+        }
+        auto job = *found;
+        jobs.erase(found);
+        const std::size_t at = std::min(position, jobs.size());
+        jobs.insert(jobs.begin() + static_cast<std::ptrdiff_t>(at), std::move(job));
+        return data.copyWith({.jobs = std::move(jobs)});
+    });
+}
+
+void LocalDataController::setCurrentJob(std::optional<std::string> id) {
+    state_->change([id = std::move(id)](const LocalData& data) {
+        if (id && !data.findJob(*id)) {
+            return data;
+        }
+        LocalData::Changes changes;
+        changes.currentJobId.emplace(id);
+        return data.copyWith(std::move(changes));
     });
 }
 

@@ -109,6 +109,24 @@ public:
     // is in the history again is skipped. Ignored unless ready, like every change.
     void restoreHistoryEntries(std::vector<PlacedEntry> entries);
 
+    // Jobs. There is no cap on jobs or lines. Each operation is ignored unless ready, like every
+    // change; the checks run first and raise core::ArgumentError also while not ready.
+    //
+    // Replaces the job with that id where it stands, or appends it as a new job. Its updated
+    // time becomes now, and a new job without a created time gets now. Raises when validateJob
+    // does, or when another job has the same name (sameJobName).
+    void putJob(Job job);
+    // Puts a removed job back at position (cut to the end), as it was: to take back a deletion.
+    // Skipped when a job with its id is there again. Raises when validateJob does.
+    void insertJob(std::size_t position, Job job);
+    // Removes every job with that id; when it was the current job there is none afterwards.
+    void removeJob(const std::string& id);
+    // Moves the job to position in the list (cut to the last); unknown ids change nothing.
+    void moveJob(const std::string& id, std::size_t position);
+    // The job new calculations are added to; none for "No job". An id that names no job leaves
+    // the current job as it is.
+    void setCurrentJob(std::optional<std::string> id);
+
     // Marks the controller disposed and drops its subscribers; nothing is announced afterwards.
     void release();
 

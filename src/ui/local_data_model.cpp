@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QQmlInfo>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,14 @@ void LocalDataModel::announce() {
     }
     if (!same(before.irrigationPresets(), after.irrigationPresets())) {
         emit irrigationPresetsChanged();
+    }
+    if (!storage::sameJobs(before.jobs(), after.jobs())) {
+        emit jobsChanged();
+    }
+    if (before.currentJobId() != after.currentJobId() ||
+        (after.currentJobId() &&
+         before.findJob(*after.currentJobId()) != after.findJob(*after.currentJobId()))) {
+        emit currentJobChanged();
     }
     if (statusMoved) {
         emit statusChanged();
@@ -208,6 +217,50 @@ QStringList LocalDataModel::hiddenCalculators() const {
 
 int LocalDataModel::historyCount() const {
     return static_cast<int>(controller_->data().history().size());
+}
+
+int LocalDataModel::jobCount() const {
+    return static_cast<int>(controller_->data().jobs().size());
+}
+
+std::shared_ptr<const storage::Job> LocalDataModel::currentJob() const {
+    const auto& data = controller_->data();
+    return data.currentJobId() ? data.findJob(*data.currentJobId()) : nullptr;
+}
+
+QString LocalDataModel::currentJobId() const {
+    const auto job = currentJob();
+    return job ? QString::fromStdString(job->id) : QString();
+}
+
+QString LocalDataModel::currentJobName() const {
+    const auto job = currentJob();
+    return job ? QString::fromStdString(job->name) : QString();
+}
+
+void LocalDataModel::putJob(storage::Job job) {
+    controller_->putJob(std::move(job));
+}
+
+void LocalDataModel::insertJob(std::size_t position, storage::Job job) {
+    controller_->insertJob(position, std::move(job));
+}
+
+void LocalDataModel::removeJob(const QString& id) {
+    loggingFailures("Removing a job", [&] { controller_->removeJob(id.toStdString()); });
+}
+
+void LocalDataModel::moveJob(const QString& id, int position) {
+    loggingFailures("Moving a job", [&] {
+        controller_->moveJob(id.toStdString(), static_cast<std::size_t>(std::max(position, 0)));
+    });
+}
+
+void LocalDataModel::setCurrentJob(const QString& id) {
+    loggingFailures("Choosing the current job", [&] {
+        controller_->setCurrentJob(id.isEmpty() ? std::nullopt
+                                                : std::optional<std::string>(id.toStdString()));
+    });
 }
 
 void LocalDataModel::initialize() {

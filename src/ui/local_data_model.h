@@ -43,6 +43,10 @@ class LocalDataModel : public QObject {
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY statusChanged)
     // The notice that the full history was kept in a copy is showing (not dismissed).
     Q_PROPERTY(bool historyKept READ historyKept NOTIFY statusChanged)
+    Q_PROPERTY(int jobCount READ jobCount NOTIFY jobsChanged)
+    // The job new calculations are added to: its id and name, both empty for "No job".
+    Q_PROPERTY(QString currentJobId READ currentJobId NOTIFY currentJobChanged)
+    Q_PROPERTY(QString currentJobName READ currentJobName NOTIFY currentJobChanged)
 
 public:
     // The program's controller: the application's data folder, a worker thread for the store;
@@ -76,6 +80,11 @@ public:
     QString colorScheme() const;
     QStringList hiddenCalculators() const;
     int historyCount() const;
+    int jobCount() const;
+    QString currentJobId() const;
+    QString currentJobName() const;
+    // The current job; nullptr for "No job".
+    std::shared_ptr<const storage::Job> currentJob() const;
     const storage::LocalData& data() const { return controller_->data(); }
 
     Q_INVOKABLE void initialize();
@@ -94,6 +103,16 @@ public:
     Q_INVOKABLE void setColorScheme(const QString& colorScheme);
     Q_INVOKABLE void setCalculatorVisible(const QString& calculatorId, bool visible);
 
+    // Jobs, as the controller's operations of the same names. putJob and insertJob raise
+    // core::ArgumentError for a job that cannot be kept (screens call them inside guarded());
+    // the others raise nothing. Lines are edited by putting the edited job.
+    void putJob(storage::Job job);
+    void insertJob(std::size_t position, storage::Job job);
+    Q_INVOKABLE void removeJob(const QString& id);
+    Q_INVOKABLE void moveJob(const QString& id, int position);
+    // An empty id: "No job".
+    Q_INVOKABLE void setCurrentJob(const QString& id);
+
     storage::LocalDataController& controller() { return *controller_; }
     const storage::LocalDataController& controller() const { return *controller_; }
 
@@ -105,6 +124,10 @@ signals:
     void hiddenCalculatorsChanged();
     void materialPresetsChanged();
     void irrigationPresetsChanged();
+    // The list of jobs, or any job in it, moved.
+    void jobsChanged();
+    // Another job became current, or the current one changed (its name, its lines).
+    void currentJobChanged();
     // ready or statusMessage.
     void statusChanged();
 

@@ -1,6 +1,7 @@
 #include "storage/local_data_controller.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -663,6 +664,142 @@ TEST_F(ControllerTest, SubscribersComeAndGo) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(announcements, 2);
     executor.runAll();
+}
+
+}  // namespace
+}  // namespace plotwright::storage
+
+namespace plotwright::storage {
+namespace {
+
+using namespace testing;
+
+class ControllerJobsTest : public ControllerTest {
+protected:
+    static std::vector<std::string> ids(const LocalData& data) {
+        std::vector<std::string> out;
+        for (const auto& job : data.jobs()) {
+            out.push_back(job->id);
+        }
+        return out;
+    }
+};
+
+TEST_F(ControllerJobsTest, PutReplacesInPlaceOrAppendsAndStampsTimes) {
+    auto c = loaded();
+    c->putJob(sampleJob("a", "Smith backyard", 2));
+    Job fresh = sampleJob("b", "Lee front", 0);
+    fresh.created = Instant{};
+    c->putJob(fresh);
+    c->putJob(sampleJob("c", "Park strip", 1));
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"a", "b", "c"}));
+    const auto b = c->data().findJob("b");
+    EXPECT_EQ(b->created, b->updated);  // a new job without a created time gets now
+    EXPECT_EQ(microsSinceEpoch(b->created), startMicros + 1);
+
+    Job renamed = *c->data().findJob("a");
+    renamed.name = "Smith back yard";
+    renamed.lines.pop_back();
+    const auto untouched = c->data().findJob("c");
+    c->putJob(renamed);
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(c->data().findJob("a")->name, "Smith back yard");
+    EXPECT_EQ(c->data().findJob("a")->lines.size(), 1u);
+    EXPECT_EQ(c->data().findJob("a")->created, renamed.created);
+    EXPECT_EQ(microsSinceEpoch(c->data().findJob("a")->updated), startMicros + 3);
+    EXPECT_EQ(c->data().findJob("c"), untouched);  // other jobs are shared, not copied
+    EXPECT_EQ(announcements, 4);
+    executor.runAll();
+}
+
+TEST_F(ControllerJobsTest, RefusesJobsThatCannotBeKeptBeforeAnythingChanges) {
+    auto c = loaded();
+    c->putJob(sampleJob("a", "Smith backyard", 1));
+    const LocalData before = c->data();
+    struct Case {
+        const char* what;
+        std::function<void(Job&)> spoil;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no id", [](Job& j) { j.id.clear(); }, "A job needs an id."},
+        {"blank name", [](Job& j) { j.name = " \t "; }, "Enter a name for the job."},
+        {"same name", [](Job& j) { j.name = "  SMITH Backyard "; },
+         "A job named “SMITH Backyard” already exists."},
+        {"line ids repeat", [](Job& j) { j.lines.push_back(j.lines[0]); },
+         "Each line of a job needs an id of its own."},
+        {"infinite cost", [](Job& j) { j.lines[0].summary.costUsd = 1.0 / 0.0; },
+         "Job amounts must be finite numbers."},
+        {"NaN quantity", [](Job& j) { j.lines[0].summary.quantity = std::nan(""); },
+         "Job amounts must be finite numbers."},
+        {"field twice", [](Job& j) { j.lines[0].fields.emplace_back("length", "3"); },
+         "A job line names the field “length” twice."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Job job = sampleJob("b", "Lee front", 1);
+        test.spoil(job);
+        try {
+            c->putJob(job);
+            ADD_FAILURE() << "accepted";
+        } catch (const core::ArgumentError& e) {
+            EXPECT_EQ(e.message(), test.message);
+        }
+    }
+    EXPECT_EQ(c->data(), before);
+    // Renaming a job to its own name in other letters is no clash.
+    Job same = *c->data().findJob("a");
+    same.name = "smith BACKYARD";
+    EXPECT_NO_THROW(c->putJob(same));
+    executor.runAll();
+}
+
+TEST_F(ControllerJobsTest, RemoveInsertMoveAndCurrentJob) {
+    auto c = loaded();
+    for (const char* id : {"a", "b", "c", "d"}) {
+        c->putJob(sampleJob(id, std::string("Job ") + id, 1));
+    }
+    c->setCurrentJob("c");
+    EXPECT_EQ(c->data().currentJobId(), "c");
+    c->setCurrentJob("nope");  // names no job: the current one stays
+    EXPECT_EQ(c->data().currentJobId(), "c");
+
+    c->moveJob("a", 2);
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"b", "c", "a", "d"}));
+    c->moveJob("b", 99);
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"c", "a", "d", "b"}));
+    c->moveJob("zz", 0);
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"c", "a", "d", "b"}));
+
+    const Job removed = *c->data().findJob("c");
+    c->removeJob("c");
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"a", "d", "b"}));
+    EXPECT_FALSE(c->data().currentJobId());  // the current job went with it
+    c->insertJob(0, removed);                // undo: back where it was, exactly
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"c", "a", "d", "b"}));
+    EXPECT_EQ(*c->data().findJob("c"), removed);
+    c->insertJob(2, removed);  // already back: skipped
+    c->insertJob(99, sampleJob("e", "Job e", 0));
+    EXPECT_EQ(ids(c->data()), (std::vector<std::string>{"c", "a", "d", "b", "e"}));
+
+    c->setCurrentJob("d");
+    c->setCurrentJob(std::nullopt);
+    EXPECT_FALSE(c->data().currentJobId());
+    executor.runAll();
+    EXPECT_EQ(announcements, 4 + 2 + 3 + 4 + 2);
+}
+
+TEST_F(ControllerJobsTest, JobChangesAreIgnoredUnlessReady) {
+    auto c = makeController();
+    c->putJob(sampleJob("a", "Smith backyard", 1));
+    c->insertJob(0, sampleJob("b", "Lee", 1));
+    c->setCurrentJob("a");
+    c->moveJob("a", 0);
+    c->removeJob("a");
+    EXPECT_EQ(executor.pendingWork(), 0u);
+    EXPECT_TRUE(c->data().jobs().empty());
+    // Checks still run first, so the screen can say what is wrong.
+    EXPECT_THROW(c->putJob(sampleJob("", "x", 0)), core::ArgumentError);
 }
 
 }  // namespace

@@ -208,4 +208,67 @@ inline LocalData sampleDocument(int entries, const std::string& tag = "") {
                      std::move(irrigation));
 }
 
+// A job of `lines` lines that exercises every stored member: estimate lines with choices and
+// amounts, and an irrigation run line with parts, non-ASCII and quotes in its texts.
+inline Job sampleJob(const std::string& id, const std::string& name, int lines) {
+    Job job;
+    job.id = id;
+    job.name = name;
+    job.client = "Ann “Smith”";
+    job.site = "12 Elm St.\nBack gate";
+    job.notes = "Gate code 4471";
+    job.created = Instant(std::chrono::microseconds(1741356309120455LL));
+    job.updated = Instant(std::chrono::microseconds(1741356309120000LL + lines));
+    for (int i = 0; i < lines; ++i) {
+        JobLine line;
+        line.id = "l" + std::to_string(i);
+        line.created = job.created;
+        line.updated = job.updated;
+        if (i % 3 == 2) {
+            line.calculatorKey = "irrigation.run";
+            line.label = "Irrigation run " + std::to_string(i + 1);
+            line.fields = {{"initialPressure", "55"}, {"initialFlow", "6.5"}};
+            line.parts = {{{"type", "pipe"}, {"length", "50"}, {"diameter", "0.75"}},
+                          {{"type", "joint"}, {"joint", "tee"}},
+                          {{"type", "outlet"}, {"preset", "outlet:MP2000"}}};
+            line.summary.result = "End pressure 41.2 psi";
+            line.summary.endPressurePsi = 41.2;
+            line.summary.warning = "Velocity above 5 ft/s in part B";
+        } else {
+            line.calculatorKey = "landscape.material-estimate";
+            line.label = "Material estimate " + std::to_string(i + 1);
+            line.note = i == 0 ? "=front bed, by the fence" : "";
+            line.fields = {{"material", "mulch"}, {"length", std::to_string(10 + i)},
+                           {"width", "4.5"}, {"depth", "3"}, {"waste", "10"},
+                           {"wholePackages", "true"}};
+            line.summary.result = "0.458 yd³";
+            line.summary.quantity = 0.458 + i;
+            line.summary.unit = "yd³";
+            line.summary.material = "Mulch";
+            line.summary.packages = 6.0 + i;
+            line.summary.weightLb = 550.0;
+            line.summary.costUsd = 27.0 + 0.5 * i;
+        }
+        line.summary.inputs = {"Length: 12 ft", "Width: 4.5 ft"};
+        line.summary.formula = "volume = area × depth";
+        line.summary.steps = {"12 ft × 4.5 ft = 54 ft²", "54 ft² × 0.25 ft = 13.5 ft³"};
+        job.lines.push_back(std::move(line));
+    }
+    return job;
+}
+
+// sampleDocument holding `jobs` jobs of `lines` lines each; the second job is current.
+inline LocalData sampleDocumentWithJobs(int entries, int jobs, int lines) {
+    Jobs list;
+    for (int j = 0; j < jobs; ++j) {
+        list.push_back(std::make_shared<const Job>(
+            sampleJob("job" + std::to_string(j), "Job " + std::to_string(j), lines)));
+    }
+    LocalData::Changes changes{.jobs = std::move(list)};
+    if (jobs > 1) {
+        changes.currentJobId.emplace("job1");
+    }
+    return sampleDocument(entries).copyWith(std::move(changes));
+}
+
 }  // namespace plotwright::storage::testing
