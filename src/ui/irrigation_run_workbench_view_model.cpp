@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/quantity.h"
 #include "ui/clipboard.h"
+#include "ui/irrigation_job_line.h"
 
 namespace plotwright::ui {
 
@@ -376,7 +377,7 @@ void IrrigationWorksheetModel::setRows(std::vector<QStringList> rows) {
 }
 
 IrrigationRunWorkbenchViewModel::IrrigationRunWorkbenchViewModel(QObject* parent)
-    : ScopedViewModel(parent), drafts_(this), worksheet_(this) {
+    : ScopedViewModel(parent), drafts_(this), worksheet_(this), job_(this) {
     connect(&drafts_, &QAbstractItemModel::rowsInserted, this,
             &IrrigationRunWorkbenchViewModel::draftCountChanged);
     connect(&drafts_, &QAbstractItemModel::rowsRemoved, this,
@@ -590,7 +591,27 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         // The worksheet stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
+        job_.record(irrigationJobLine(pressureText_, flowText_, drafts, *run, record));
     }
+}
+
+QString IrrigationRunWorkbenchViewModel::openJobLine(const QString& jobId, const QString& lineId) {
+    const storage::JobLine* line = job_.findLine(jobId.toStdString(), lineId.toStdString());
+    if (line == nullptr) {
+        return QStringLiteral("That line is no longer in the job.");
+    }
+    ReopenedRun reopened = reopenIrrigationJobLine(*line);
+    setPressureText(reopened.pressureText);
+    setFlowText(reopened.flowText);
+    drafts_.replaceAll(std::move(reopened.drafts));
+    emit draftCountChanged();
+    setOutcome(std::nullopt, std::nullopt);
+    job_.bind(jobId.toStdString(), lineId.toStdString());
+    if (reopened.unread.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not known to this version, left at the default: %1.")
+        .arg(reopened.unread.join(QStringLiteral("; ")));
 }
 
 QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
@@ -688,6 +709,7 @@ void IrrigationRunWorkbenchViewModel::copyText(const QString& text) const {
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {
+    job_.setModel(controller());
     watch(&LocalDataModel::irrigationPresetsChanged,
           [this] { drafts_.setDocument(controller()->data()); });
     drafts_.setDocument(controller() ? controller()->data() : storage::LocalData());

@@ -14,6 +14,7 @@
 #include "calculators/irrigation_run.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
+#include "ui/job_link.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
 
@@ -158,6 +159,8 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(QStringList noteLines READ noteLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList velocityWarnings READ velocityWarnings NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList assumptions READ assumptions CONSTANT)
+    // The current job this screen adds its runs to.
+    Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
 public:
     explicit IrrigationRunWorkbenchViewModel(QObject* parent = nullptr);
@@ -208,6 +211,12 @@ public:
     // Puts text on the system clipboard.
     Q_INVOKABLE void copyText(const QString& text) const;
 
+    JobLink* job() { return &job_; }
+    // A run's job line opened again: A, B and every part with its type, joint kind and texts;
+    // the next run updates that line. Returns what the user should know; empty when all went
+    // well.
+    Q_INVOKABLE QString openJobLine(const QString& jobId, const QString& lineId);
+
 signals:
     void pressureTextChanged();
     void flowTextChanged();
@@ -234,6 +243,7 @@ private:
     QString runPressureText_;
     QString runFlowText_;
     std::vector<PartDraft> runDrafts_;
+    JobLink job_;
 };
 
 }  // namespace plotwright::ui

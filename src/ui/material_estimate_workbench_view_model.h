@@ -13,7 +13,9 @@
 #include "storage/material_preset.h"
 #include "storage/recorded_calculation.h"
 #include "ui/dedicated_screen.h"
+#include "storage/job.h"
 #include "ui/form_fields_model.h"
+#include "ui/job_link.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
 
@@ -47,6 +49,8 @@ class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewMode
     Q_PROPERTY(QStringList figureLines READ figureLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
     Q_PROPERTY(QString assumptions READ assumptions CONSTANT)
+    // The current job this screen adds its estimates to.
+    Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
 public:
     enum class MeasureMode { rectangle, areaDepth, volume };
@@ -103,6 +107,15 @@ public:
     // Puts estimateText() on the clipboard.
     Q_INVOKABLE void copyEstimate();
 
+    JobLink* job() { return &job_; }
+    // The shown estimate as a job line: material key, method, every field text as typed, the
+    // package switches, and what the sheet shows (the waste allowance included); none without
+    // an estimate.
+    std::optional<storage::JobLine> shownJobLine() const;
+    // A job line opened again: material, method, switches and every text; the next estimate
+    // updates that line. Returns what the user should know; empty when all went well.
+    Q_INVOKABLE QString openJobLine(const QString& jobId, const QString& lineId);
+
 signals:
     void materialsChanged();
     void materialChanged();
@@ -123,6 +136,11 @@ private:
         std::optional<std::string> packageSummary;
         std::optional<std::string> wasteLine;
         calculators::MaterialEstimateCard card;
+        // What to order, the waste allowance included.
+        double orderVolume = 0;  // yd³
+        std::optional<double> orderPackages;
+        std::optional<double> orderWeight;  // lb
+        std::optional<double> orderCost;
     };
 
     storage::LocalData currentData() const;
@@ -162,6 +180,11 @@ private:
     bool errorFromEstimate_ = false;  // not a refused save
     FormFieldsModel fields_;
     bool fillingFields_ = false;
+    JobLink job_;
+    // The texts and switches of the shown estimate, as they were when it was made.
+    storage::KeyedTexts shownFields_;
+    storage::RecordedCalculation shownRecord_;
+    std::string shownMaterial_;
 };
 
 }  // namespace plotwright::ui
