@@ -56,6 +56,14 @@ TestCase {
         mouseClick(item);
     }
 
+    // Presses a button from the keyboard (a snackbar may lie over the bottom of the page).
+    function press(item) {
+        verify(item, "a button to press");
+        item.forceActiveFocus(Qt.TabFocusReason);
+        verify(item.activeFocus);
+        keyClick(Qt.Key_Space);
+    }
+
     // Reaches a field as Tab does (its text selected) and types over it.
     function fill(field, text) {
         verify(field, "a field to fill");
@@ -171,7 +179,7 @@ TestCase {
         const mvm = material.viewModel;
         mvm.chooseMaterial(mvm.materialNames.indexOf("Mulch"));
         mvm.chooseMode(1);
-        click(findChild(material, "wholePackagesSwitch"));
+        press(findChild(material, "wholePackagesSwitch"));
         verify(mvm.wholePackages);
         estimate(material, "81", "3", "10");
         estimate(material, "54", "3", "5");
@@ -183,24 +191,24 @@ TestCase {
         // A gravel path by the yard.
         mvm.chooseMaterial(mvm.materialNames.indexOf("Gravel"));
         mvm.chooseMode(0);
-        click(findChild(material, "wholePackagesSwitch"));
+        press(findChild(material, "wholePackagesSwitch"));
         verify(!mvm.wholePackages);
         fill(findChild(material, "materialField-length"), "30");
         fill(findChild(material, "materialField-width"), "3");
         fill(findChild(material, "materialField-depth"), "3");
         fill(findChild(material, "materialField-waste"), "");
-        click(findChild(material, "estimateButton"));
+        keyClick(Qt.Key_Return);
         verify(mvm.hasEstimate, mvm.errorText);
 
         // A drip run: pipe, a Tee, an outlet drawing 4 GPM.
         const run = dedicated(workbench(0), "Multi-part pipe, joint & riser run");
         const rvm = run.viewModel;
-        click(findChild(run, "irrigation-add-part"));
+        press(findChild(run, "irrigation-add-part"));
         rvm.chooseType(1, 1);
         rvm.chooseJointKind(1, rvm.jointKinds.indexOf("Tee"));
         tryVerify(() => findChild(findChild(run, "irrigation-part-1"), "field-k") !== null);
         fill(findChild(findChild(run, "irrigation-part-1"), "field-k"), "1.8");
-        click(findChild(run, "irrigation-add-part"));
+        press(findChild(run, "irrigation-add-part"));
         rvm.chooseType(2, 4);
         tryVerify(() => findChild(findChild(run, "irrigation-part-2"), "field-outlet") !== null);
         fill(findChild(findChild(run, "irrigation-part-2"), "field-outlet"), "4");
@@ -250,7 +258,7 @@ TestCase {
         verify(!mvm.wholePackages);
         compare([mvm.fieldText("length"), mvm.fieldText("width"), mvm.fieldText("depth"), mvm.fieldText("waste")],
                 ["30", "3", "3", ""]);
-        click(findChild(material, "estimateButton"));
+        press(findChild(material, "estimateButton"));
 
         page = sheet();
         reopenLine(page, 4);
@@ -259,10 +267,10 @@ TestCase {
         compare(findChild(findChild(run, "irrigation-part-1"), "jointKind").selectedIndex, rvm.jointKinds.indexOf("Tee"));
         compare(findChild(findChild(run, "irrigation-part-1"), "field-k").text, "1.8");
         compare(findChild(findChild(run, "irrigation-part-2"), "field-outlet").text, "4");
-        click(findChild(run, "irrigation-add-part"));
+        press(findChild(run, "irrigation-add-part"));
         compare(rvm.partCount, 4);
         // "Add as new line" keeps the reopened run as it was.
-        click(findChild(workbench(0), "addAsNewLineButton"));
+        press(findChild(workbench(0), "addAsNewLineButton"));
         verify(rvm.hasResult, rvm.errorText);
 
         page = sheet();
@@ -270,7 +278,7 @@ TestCase {
         reopenLine(page, 5);
         compare(home.selectedIndex, 2);
         compare(findChild(fertilizer, "field-mass").text, "4");
-        click(findChild(fertilizer, "calculateButton"));
+        press(findChild(fertilizer, "calculateButton"));
 
         // Handed over: the PDF estimate and the CSV hold the lines and the totals.
         page = sheet();

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -100,9 +99,9 @@ Rectangle {
         anchors.leftMargin: 24
         anchors.right: parent.right
         anchors.rightMargin: 24
-        height: visible ? implicitHeight : 0
         text: [vm.details, vm.notes].filter(t => t.length > 0).join(" · ")
         color: Theme.onSurfaceVariant
+        wrapMode: Text.NoWrap
         elide: Text.ElideRight
     }
 
@@ -122,6 +121,7 @@ Rectangle {
         clip: true
         TotalsColumn {
             id: totalsColumn
+            sheet: vm
             visible: screen.sidePane
             width: parent.width
         }
@@ -176,6 +176,7 @@ Rectangle {
                 implicitHeight: narrowColumn.implicitHeight + topPadding + bottomPadding
                 TotalsColumn {
                     id: narrowColumn
+                    sheet: vm
                     width: parent.width
                 }
             }
@@ -347,6 +348,8 @@ Rectangle {
     }
 
     component TotalsColumn: ColumnLayout {
+        id: totals
+        required property JobSheetViewModel sheet
         spacing: 6
         Text {
             textFormat: Text.PlainText
@@ -354,26 +357,24 @@ Rectangle {
             font: Typography.titleMedium
             color: Theme.onSurface
         }
-        Repeater {
-            model: vm.totalLines
-            delegate: Text {
-                textFormat: Text.PlainText
-                required property int index
-                required property string modelData
-                objectName: "jobTotal-" + index
-                Layout.fillWidth: true
-                text: modelData
-                font: Typography.bodyMedium
-                color: Theme.onSurface
-                wrapMode: Text.Wrap
-            }
+        // One text for all the lines: a Repeater's bound delegate cannot be made inside an inline
+        // component in Qt 6.4.
+        Text {
+            textFormat: Text.PlainText
+            objectName: "jobTotals"
+            Layout.fillWidth: true
+            text: totals.sheet.totalLines.join("\n")
+            lineHeight: 1.3
+            font: Typography.bodyMedium
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
         }
         Text {
             textFormat: Text.PlainText
             objectName: "jobGrandTotal"
             Layout.fillWidth: true
             Layout.topMargin: 4
-            text: vm.grandTotal
+            text: totals.sheet.grandTotal
             font: Typography.titleMedium
             color: Theme.primary
             wrapMode: Text.Wrap
