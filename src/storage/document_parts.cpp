@@ -1,5 +1,7 @@
 #include "storage/document_parts.h"
 
+#include <algorithm>
+
 #include "core/errors.h"
 #include "storage/json_fields.h"
 
@@ -8,7 +10,8 @@ namespace plotwright::storage {
 using Json = nlohmann::ordered_json;
 
 bool isConvertedMember(std::string_view key) {
-    return key == "history" || key == "materialPresets" || key == "irrigationPresets";
+    return key == "history" || key == "materialPresets" || key == "irrigationPresets" ||
+           key == "jobs";
 }
 
 std::string duplicateKeyMessage(std::string_view key) {
@@ -86,6 +89,9 @@ bool DocumentParts::begin(std::string_view key, Kind kind) {
     if (key == "materialPresets") {
         return beginPart(materialPresets, key, kind, Kind::object, false);
     }
+    if (key == "jobs") {
+        return beginPart(jobs, key, kind, Kind::object, true);
+    }
     return beginPart(irrigationPresets, key, kind, Kind::object, true);
 }
 
@@ -107,6 +113,33 @@ void DocumentParts::addPreset(std::string_view mapKey, std::string key, const Js
     } else {
         addTo(irrigationPresets, std::move(key), value);
     }
+}
+
+bool DocumentParts::beginJobsMember(std::string_view key, Kind kind) {
+    if (key != "list") {
+        return false;
+    }
+    if (kind == Kind::array) {
+        return !jobs.failure;
+    }
+    if (kind == Kind::null) {
+        return false;
+    }
+    jobs.fail(std::make_exception_ptr(core::TypeMismatch("\"list\" of \"jobs\" must be an array")));
+    return false;
+}
+
+void DocumentParts::setCurrentJob(const Json& value) {
+    if (value.is_string()) {
+        currentJobId = value.get_ref<const std::string&>();
+    } else if (!value.is_null()) {
+        jobs.fail(std::make_exception_ptr(
+            core::TypeMismatch("\"current\" of \"jobs\" must be a string or null")));
+    }
+}
+
+void DocumentParts::addJob(const Json& value) {
+    converting(jobs, [&] { jobs.value.push_back(std::make_shared<const Job>(jobFromJson(value))); });
 }
 
 LocalData assembleDocument(DocumentParts parts) {
@@ -158,9 +191,24 @@ LocalData assembleDocument(DocumentParts parts) {
         hidden = json_fields::requireStringArray(value, "hiddenCalculators");
     }
 
+    Jobs jobs;
+    if (parts.jobs.present) {
+        jobs = required(parts.jobs, "jobs");
+    }
+    LocalData::Changes changes{.colorScheme = std::move(colorScheme)};
+    const bool currentFound =
+        parts.currentJobId && std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) {
+            return job->id == *parts.currentJobId;
+        });
+    if (currentFound) {
+        changes.currentJobId.emplace(std::move(parts.currentJobId));
+    }
+    if (!jobs.empty()) {
+        changes.jobs = std::move(jobs);
+    }
     return LocalData(std::move(history), std::move(materialPresets), decimals, std::move(themeName),
                      std::move(hidden), std::move(irrigationPresets))
-        .copyWith({.colorScheme = std::move(colorScheme)});
+        .copyWith(std::move(changes));
 }
 
 }  // namespace plotwright::storage

@@ -35,6 +35,9 @@ struct DocumentParts {
     DocumentPart<LocalData::History> history;
     DocumentPart<LocalData::MaterialPresets> materialPresets;
     DocumentPart<LocalData::IrrigationPresets> irrigationPresets;
+    // The "jobs" member: its "list" converted job by job, and its "current" as read.
+    DocumentPart<Jobs> jobs;
+    std::optional<std::string> currentJobId;
     // Elements of the stored history array, also those beyond historyLimit that were not read.
     std::size_t storedHistoryEntries = 0;
 
@@ -49,13 +52,21 @@ struct DocumentParts {
     // A preset of the map named mapKey; a key the map already holds fails the map.
     bool wantsPreset(std::string_view mapKey) const;
     void addPreset(std::string_view mapKey, std::string key, const nlohmann::ordered_json& value);
+    // A member of the "jobs" object begins: "list" (true when its jobs follow) or anything else,
+    // which is not read. "current" arrives whole through setCurrentJob.
+    bool beginJobsMember(std::string_view key, Kind kind);
+    void setCurrentJob(const nlohmann::ordered_json& value);
+    // Whether the reader should build the next job: none after a failure.
+    bool wantsJob() const { return !jobs.failure; }
+    void addJob(const nlohmann::ordered_json& value);
 };
 
 // Members whose values are converted into DocumentParts as they are read, not kept as JSON.
 bool isConvertedMember(std::string_view key);
 
 // The document, checked in reading order: version, decimals, history, material presets,
-// irrigation presets, theme name, colour scheme, hidden calculators. Raises the first failure.
+// irrigation presets, theme name, colour scheme, hidden calculators, jobs. Raises the first
+// failure. A current job that names no job in the list reads as none.
 LocalData assembleDocument(DocumentParts parts);
 
 // The message of a key that appears twice in one object; no document this program writes

@@ -1,6 +1,7 @@
 #include "storage/document_text.h"
 
 #include <array>
+#include <cmath>
 #include <istream>
 #include <streambuf>
 #include <unordered_set>
@@ -103,6 +104,102 @@ void writeEntry(Writer& w, const SavedCalculation& e) {
     w.raw("}");
 }
 
+void writeKeyed(Writer& w, const KeyedTexts& texts) {
+    w.raw("{");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) {
+            w.raw(",");
+        }
+        w.key(texts[i].first);
+        w.string(texts[i].second);
+    }
+    w.raw("}");
+}
+
+// Amounts were checked when the job was put; a value that is not finite would make the file
+// unreadable, so it ends the save instead.
+void writeAmount(Writer& w, const std::optional<double>& value) {
+    if (value && !std::isfinite(*value)) {
+        throw core::ArgumentError("Job amounts must be finite numbers.");
+    }
+    w.number(value);
+}
+
+void writeLine(Writer& w, const JobLine& line) {
+    w.raw("{\"id\":");
+    w.string(line.id);
+    w.raw(",\"calculator\":");
+    w.string(line.calculatorKey);
+    w.raw(",\"label\":");
+    w.string(line.label);
+    w.raw(",\"note\":");
+    w.string(line.note);
+    w.raw(",\"created\":");
+    w.string(isoUtcText(line.created));
+    w.raw(",\"updated\":");
+    w.string(isoUtcText(line.updated));
+    w.raw(",\"fields\":");
+    writeKeyed(w, line.fields);
+    w.raw(",\"parts\":[");
+    for (std::size_t i = 0; i < line.parts.size(); ++i) {
+        if (i > 0) {
+            w.raw(",");
+        }
+        writeKeyed(w, line.parts[i]);
+    }
+    const JobLineSummary& s = line.summary;
+    w.raw("],\"summary\":{\"result\":");
+    w.string(s.result);
+    w.raw(",\"quantity\":");
+    writeAmount(w, s.quantity);
+    w.raw(",\"unit\":");
+    w.string(s.unit);
+    w.raw(",\"material\":");
+    w.string(s.material);
+    w.raw(",\"packages\":");
+    writeAmount(w, s.packages);
+    w.raw(",\"weightLb\":");
+    writeAmount(w, s.weightLb);
+    w.raw(",\"costUsd\":");
+    writeAmount(w, s.costUsd);
+    w.raw(",\"endPressurePsi\":");
+    writeAmount(w, s.endPressurePsi);
+    w.raw(",\"warning\":");
+    w.string(s.warning);
+    w.raw(",\"inputs\":");
+    w.strings(s.inputs);
+    w.raw(",\"formula\":");
+    w.string(s.formula);
+    w.raw(",\"steps\":");
+    w.strings(s.steps);
+    w.raw("}}");
+}
+
+void writeJob(Writer& w, const Job& job) {
+    w.raw("{\"id\":");
+    w.string(job.id);
+    w.raw(",\"name\":");
+    w.string(job.name);
+    w.raw(",\"client\":");
+    w.string(job.client);
+    w.raw(",\"site\":");
+    w.string(job.site);
+    w.raw(",\"notes\":");
+    w.string(job.notes);
+    w.raw(",\"created\":");
+    w.string(isoUtcText(job.created));
+    w.raw(",\"updated\":");
+    w.string(isoUtcText(job.updated));
+    w.raw(",\"lines\":[");
+    for (std::size_t i = 0; i < job.lines.size(); ++i) {
+        if (i > 0) {
+            w.raw(",");
+        }
+        writeLine(w, job.lines[i]);
+    }
+    w.raw("]}");
+}
+
 template <class Map, class WriteValue>
 void writeMap(Writer& w, const Map& map, WriteValue writeValue) {
     w.raw("{");
@@ -126,7 +223,11 @@ std::string encodeDocument(const LocalData& data) {
                                   static_cast<long long>(data.decimals()));
     }
     std::string out;
-    out.reserve(512 + data.history().size() * 640);
+    std::size_t lines = 0;
+    for (const auto& job : data.jobs()) {
+        lines += job->lines.size();
+    }
+    out.reserve(512 + data.history().size() * 640 + data.jobs().size() * 256 + lines * 1024);
     Writer w(out);
     w.raw("{\"version\":1,\"decimals\":");
     w.raw(std::to_string(data.decimals()));
@@ -149,6 +250,23 @@ std::string encodeDocument(const LocalData& data) {
     }
     w.raw("],\"materialPresets\":");
     writeMap(w, data.materialPresets(), writeMaterialPreset);
+    // Only a document with jobs names them, so one written before jobs existed stays as it was.
+    if (!data.jobs().empty() || data.currentJobId()) {
+        w.raw(",\"jobs\":{\"current\":");
+        if (data.currentJobId()) {
+            w.string(*data.currentJobId());
+        } else {
+            w.raw("null");
+        }
+        w.raw(",\"list\":[");
+        for (std::size_t i = 0; i < data.jobs().size(); ++i) {
+            if (i > 0) {
+                w.raw(",");
+            }
+            writeJob(w, *data.jobs()[i]);
+        }
+        w.raw("]}");
+    }
     w.raw("}");
     return out;
 }
@@ -201,6 +319,8 @@ private:
         document,  // the top-level object
         history,   // the history array: each element converted
         presets,   // a preset map: each member converted
+        jobs,      // the jobs object: "current" and "list"
+        jobList,   // the jobs' list: each element converted
         build,     // inside a value being built as JSON
         skip,      // inside a value nobody reads (parsed, and checked for repeated keys, only)
     };
@@ -215,7 +335,7 @@ private:
     };
 
     // Where the next value goes, decided by the innermost container.
-    enum class Target { document, convertedMember, historyElement, preset, build, skip };
+    enum class Target { document, convertedMember, historyElement, preset, jobsMember, job, build, skip };
 
     Target target() const {
         if (frames_.empty()) {
@@ -230,6 +350,10 @@ private:
                                                               : Target::skip;
             case Role::presets:
                 return parts.wantsPreset(frame.parentKey) ? Target::preset : Target::skip;
+            case Role::jobs:
+                return Target::jobsMember;
+            case Role::jobList:
+                return parts.wantsJob() ? Target::job : Target::skip;
             case Role::build:
                 return Target::build;
             case Role::skip:
@@ -246,6 +370,15 @@ private:
             case Target::convertedMember:
                 parts.begin(frames_.back().key, value.is_null() ? DocumentParts::Kind::null
                                                                 : DocumentParts::Kind::other);
+                break;
+            case Target::jobsMember:
+                if (frames_.back().key == "current") {
+                    parts.setCurrentJob(value);
+                } else {
+                    parts.beginJobsMember(frames_.back().key, value.is_null()
+                                                                  ? DocumentParts::Kind::null
+                                                                  : DocumentParts::Kind::other);
+                }
                 break;
             case Target::skip:
                 break;
@@ -274,8 +407,20 @@ private:
                 const std::string& member = frames_.back().key;
                 using Kind = DocumentParts::Kind;
                 if (parts.begin(member, object ? Kind::object : Kind::array)) {
-                    frame.role = object ? Role::presets : Role::history;
+                    frame.role = member == "jobs" ? Role::jobs
+                                 : object         ? Role::presets
+                                                  : Role::history;
                     frame.parentKey = member;
+                }
+                break;
+            }
+            case Target::jobsMember: {
+                const std::string& member = frames_.back().key;
+                using Kind = DocumentParts::Kind;
+                if (member == "current") {
+                    parts.setCurrentJob(object ? Json::object() : Json::array());  // fails
+                } else if (parts.beginJobsMember(member, object ? Kind::object : Kind::array)) {
+                    frame.role = Role::jobList;
                 }
                 break;
             }
@@ -342,6 +487,9 @@ private:
                 break;
             case Role::presets:
                 parts.addPreset(owner.parentKey, std::move(owner.key), value_);
+                break;
+            case Role::jobList:
+                parts.addJob(value_);
                 break;
             default:
                 break;

@@ -88,6 +88,34 @@ bool LocalData::operator==(const LocalData& other) const {
            currentJobId_ == other.currentJobId_ && sameJobs(jobs(), other.jobs());
 }
 
+namespace {
+
+DocumentParts::Kind kindOf(const Json& member) {
+    using Kind = DocumentParts::Kind;
+    return member.is_array()    ? Kind::array
+           : member.is_object() ? Kind::object
+           : member.is_null()   ? Kind::null
+                                : Kind::other;
+}
+
+// The members of the "jobs" object, as the streaming reader takes them.
+void readJobs(DocumentParts& parts, const Json& jobs) {
+    for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+        if (it.key() == "current") {
+            parts.setCurrentJob(it.value());
+        } else if (parts.beginJobsMember(it.key(), kindOf(it.value()))) {
+            for (const Json& job : it.value()) {
+                if (!parts.wantsJob()) {
+                    break;
+                }
+                parts.addJob(job);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 LocalData LocalData::fromJson(const Json& value) {
     json_fields::requireObject(value, "Local data");
     DocumentParts parts;
@@ -99,14 +127,13 @@ LocalData LocalData::fromJson(const Json& value) {
             continue;
         }
         using Kind = DocumentParts::Kind;
-        const Kind kind = member.is_array()    ? Kind::array
-                          : member.is_object() ? Kind::object
-                          : member.is_null()   ? Kind::null
-                                               : Kind::other;
+        const Kind kind = kindOf(member);
         if (!parts.begin(key, kind)) {
             continue;
         }
-        if (kind == Kind::array) {
+        if (key == "jobs") {
+            readJobs(parts, member);
+        } else if (kind == Kind::array) {
             for (std::size_t i = 0; i < member.size() && parts.wantsHistoryElement(i); ++i) {
                 parts.addHistoryElement(member[i]);
             }
@@ -150,6 +177,16 @@ Json LocalData::toJson() const {
         materials[key] = preset.toJson();
     }
     object["materialPresets"] = std::move(materials);
+
+    // Only a document with jobs names them, so one written before jobs existed stays as it was.
+    if (!jobs().empty() || currentJobId_) {
+        Json list = Json::array();
+        for (const auto& job : jobs()) {
+            list.push_back(jobToJson(*job));
+        }
+        object["jobs"] = {{"current", currentJobId_ ? Json(*currentJobId_) : Json(nullptr)},
+                          {"list", std::move(list)}};
+    }
     return object;
 }
 

@@ -710,6 +710,7 @@ TEST_F(ControllerJobsTest, PutReplacesInPlaceOrAppendsAndStampsTimes) {
     EXPECT_EQ(c->data().findJob("c"), untouched);  // other jobs are shared, not copied
     EXPECT_EQ(announcements, 4);
     executor.runAll();
+    EXPECT_EQ(onDisk(), c->data());
 }
 
 TEST_F(ControllerJobsTest, RefusesJobsThatCannotBeKeptBeforeAnythingChanges) {
@@ -787,6 +788,30 @@ TEST_F(ControllerJobsTest, RemoveInsertMoveAndCurrentJob) {
     EXPECT_FALSE(c->data().currentJobId());
     executor.runAll();
     EXPECT_EQ(announcements, 4 + 2 + 3 + 4 + 2);
+    EXPECT_EQ(onDisk(), c->data());
+}
+
+// A document written before jobs existed changes only by what the user did: the jobs member
+// is added at the end, and goes again with the last job.
+TEST_F(ControllerJobsTest, AnOlderDocumentChangesOnlyByTheJobsAdded) {
+    const std::string older = fixture("canonical.json");
+    writeText(folder() / activeFileName, older);
+    auto c = loaded();
+    c->putJob(sampleJob("a", "Smith backyard", 2));
+    executor.runAll();
+    EXPECT_EQ(readText(folder() / backupFileName), older);
+    c->setCurrentJob("a");
+    executor.runAll();
+    const std::string saved = readText(folder() / activeFileName);
+    const std::string kept = older.substr(0, older.size() - 1);  // all but the closing brace
+    ASSERT_GT(saved.size(), older.size());
+    EXPECT_EQ(saved.substr(0, kept.size()), kept);
+    EXPECT_EQ(saved.substr(kept.size(), 22), ",\"jobs\":{\"current\":\"a\"");
+    EXPECT_EQ(onDisk(), c->data());
+
+    c->removeJob("a");
+    executor.runAll();
+    EXPECT_EQ(readText(folder() / activeFileName), older);
 }
 
 TEST_F(ControllerJobsTest, JobChangesAreIgnoredUnlessReady) {

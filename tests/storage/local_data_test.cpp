@@ -511,15 +511,166 @@ TEST(LocalDataText, GeneratedDocumentsRoundTrip) {
                             ? IrrigationPreset{"n" + text(), "outlet", {}, {}, positive, 0.0}
                             : IrrigationPreset{text() + "v", "valve", positive, 2.5, {}, {}});
         }
-        const LocalData d(std::move(history), std::move(materials),
-                          supportedPrecisions[static_cast<std::size_t>(pick(0, 4))], text(),
-                          texts(), std::move(irrigation));
+        auto keyed = [&] {
+            KeyedTexts fields;
+            for (long long n = pick(0, 4); n > 0; --n) {
+                fields.emplace_back(text() + std::to_string(n), text());  // keys stay distinct
+            }
+            return fields;
+        };
+        Jobs jobs;
+        for (long long n = pick(0, 3); n > 0; --n) {
+            Job job{text(), text(), text(), text(), text(), at(pick(0, 1LL << 52)),
+                    at(pick(0, 1LL << 52)), {}};
+            for (long long l = pick(0, 3); l > 0; --l) {
+                JobLine line{text(), text(), text(), text(), at(pick(0, 1LL << 52)),
+                             at(pick(0, 1LL << 52)), keyed(), {}, {}};
+                for (long long p = pick(0, 2); p > 0; --p) {
+                    line.parts.push_back(keyed());
+                }
+                line.summary = {text(),   amount(), text(),  text(),  amount(), amount(),
+                                amount(), amount(), text(),  texts(), text(),   texts()};
+                job.lines.push_back(std::move(line));
+            }
+            jobs.push_back(std::make_shared<const Job>(std::move(job)));
+        }
+        LocalData::Changes withJobs{.jobs = jobs};
+        if (!jobs.empty() && pick(0, 1)) {
+            withJobs.currentJobId.emplace(jobs.back()->id);
+        }
+        const LocalData d = LocalData(std::move(history), std::move(materials),
+                                      supportedPrecisions[static_cast<std::size_t>(pick(0, 4))],
+                                      text(), texts(), std::move(irrigation))
+                                .copyWith(std::move(withJobs));
         const std::string written = encodeDocument(d);
         ASSERT_EQ(written, core::writeJson(d.toJson()));  // the direct writer and the tree agree
         const LocalData read = decodeDocument(written);
         ASSERT_EQ(read, d) << written;
+        ASSERT_EQ(LocalData::fromJson(Json::parse(written)), d) << written;
         ASSERT_EQ(encodeDocument(read), written);
     }
+}
+
+}  // namespace
+}  // namespace plotwright::storage
+
+namespace plotwright::storage {
+namespace {
+
+using namespace testing;
+using Json = nlohmann::ordered_json;
+
+// Both readers: the one that streams stored text and the one over a JSON tree.
+LocalData readBothWays(const std::string& text) {
+    const LocalData streamed = decodeDocument(text);
+    EXPECT_EQ(LocalData::fromJson(Json::parse(text)), streamed) << text;
+    return streamed;
+}
+
+TEST(LocalDataJobs, DocumentsWrittenBeforeJobsStayByteForByte) {
+    for (const char* name : {"default.json", "canonical.json", "older_expected.json"}) {
+        const std::string text = fixture(name);
+        const LocalData d = readBothWays(text);
+        EXPECT_TRUE(d.jobs().empty()) << name;
+        EXPECT_FALSE(d.currentJobId()) << name;
+        EXPECT_EQ(encodeDocument(d), text) << name;
+    }
+    // An empty jobs member is the same as none, and is not written back.
+    const std::string empty = documentWith("\"jobs\":{\"current\":null,\"list\":[]}");
+    EXPECT_EQ(encodeDocument(readBothWays(empty)), encodeDocument(decodeDocument(documentWith(""))));
+    EXPECT_EQ(readBothWays(documentWith("\"jobs\":null")), decodeDocument(documentWith("")));
+}
+
+TEST(LocalDataJobs, JobsSurviveReadAndWriteExactly) {
+    const std::string text = fixture("with_jobs.json");
+    const LocalData d = readBothWays(text);
+    EXPECT_EQ(encodeDocument(d), text);
+    EXPECT_EQ(core::writeJson(d.toJson()), text);
+    EXPECT_EQ(d, sampleDocumentWithJobs(2, 2, 3));
+    ASSERT_EQ(d.jobs().size(), 2u);
+    EXPECT_EQ(d.currentJobId(), "job1");
+    const JobLine& run = d.jobs()[1]->lines[2];
+    EXPECT_EQ(run.parts[1], (KeyedTexts{{"type", "joint"}, {"joint", "tee"}}));
+    EXPECT_EQ(run.summary.endPressurePsi, 41.2);
+    EXPECT_FALSE(run.summary.quantity);
+    // Jobs come last, after every member a document written before them holds.
+    EXPECT_LT(text.find("\"materialPresets\""), text.find("\"jobs\""));
+}
+
+TEST(LocalDataJobs, OptionalMembersAndAnUnknownCurrentJob) {
+    const std::string job =
+        "{\"id\":\"j\",\"name\":\"N\",\"created\":\"2025-03-07T14:05:09.120Z\","
+        "\"updated\":\"2025-03-07T09:05:09.120-05:00\",\"lines\":[{\"id\":\"l\","
+        "\"calculator\":\"irrigation.run\",\"created\":\"2025-03-07T14:05:09.120Z\","
+        "\"updated\":\"2025-03-07T14:05:09.120Z\",\"fields\":{},\"extra\":[1]}],\"more\":{}}";
+    const LocalData d = readBothWays(
+        documentWith("\"jobs\":{\"list\":[" + job + "],\"current\":\"gone\",\"later\":1}"));
+    ASSERT_EQ(d.jobs().size(), 1u);
+    EXPECT_FALSE(d.currentJobId());  // names no job: none is current
+    const Job& read = *d.jobs()[0];
+    EXPECT_EQ(read.client, "");
+    EXPECT_EQ(read.updated, read.created);  // the offset is taken into account
+    EXPECT_EQ(read.lines[0].summary, JobLineSummary{});
+    EXPECT_EQ(readBothWays(documentWith("\"jobs\":{\"current\":\"j\",\"list\":[" + job + "]}"))
+                  .currentJobId(),
+              "j");
+}
+
+// A jobs member that cannot be read makes the document unreadable, like a damaged history entry:
+// the store then falls back to the backup or leaves the file untouched, and no save can write
+// a document that silently lost the jobs.
+TEST(LocalDataJobs, MalformedJobsMakeTheDocumentUnreadable) {
+    const std::string line =
+        "{\"id\":\"l\",\"calculator\":\"c\",\"created\":\"2025-03-07T14:05:09.120Z\","
+        "\"updated\":\"2025-03-07T14:05:09.120Z\",\"fields\":{FIELDS}}";
+    auto jobWith = [&](const std::string& fields, const std::string& extra = "",
+                       const std::string& created = "2025-03-07T14:05:09.120Z") {
+        std::string l = line;
+        l.replace(l.find("FIELDS"), 6, fields);
+        return "{\"id\":\"j\",\"name\":\"N\",\"created\":\"" + created + "\","
+               "\"updated\":\"2025-03-07T14:05:09.120Z\",\"lines\":[" +
+               l + "]" + extra + "}";
+    };
+    auto jobs = [](const std::string& body) { return documentWith("\"jobs\":" + body); };
+    struct Case {
+        std::string text;
+        Kind kind;
+    } cases[] = {
+        {jobs("[]"), Kind::typeMismatch},
+        {jobs("3"), Kind::typeMismatch},
+        {jobs("{\"list\":{}}"), Kind::typeMismatch},
+        {jobs("{\"list\":7}"), Kind::typeMismatch},
+        {jobs("{\"current\":5,\"list\":[]}"), Kind::typeMismatch},
+        {jobs("{\"current\":[],\"list\":[]}"), Kind::typeMismatch},
+        {jobs("{\"list\":[3]}"), Kind::typeMismatch},
+        {jobs("{\"list\":[{\"id\":\"j\"}]}"), Kind::typeMismatch},
+        {jobs("{\"list\":[" + jobWith("\"a\":1") + "]}"), Kind::typeMismatch},
+        {jobs("{\"list\":[" + jobWith("", ",\"name\":\"M\"") + "]}"), Kind::format},
+        {jobs("{\"list\":[" + jobWith("\"a\":\"1\",\"a\":\"2\"") + "]}"), Kind::format},
+        {jobs("{\"list\":[" + jobWith("", "", "yesterday") + "]}"), Kind::format},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            decodeDocument(c.text);
+            ADD_FAILURE() << "read";
+        } catch (const core::TypeMismatch&) {
+            EXPECT_EQ(c.kind, Kind::typeMismatch);
+        } catch (const core::FormatError&) {
+            EXPECT_EQ(c.kind, Kind::format);
+        }
+    }
+    // The rule order holds: a newer version is reported before damaged jobs.
+    EXPECT_THROW(decodeDocument("{\"jobs\":[],\"version\":2,\"decimals\":3,\"history\":[],"
+                                "\"materialPresets\":{}}"),
+                 core::FormatError);
+}
+
+TEST(LocalDataJobs, WritingRefusesAmountsThatAreNotNumbers) {
+    Job job = sampleJob("j", "N", 1);
+    job.lines[0].summary.costUsd = std::nan("");
+    const LocalData d = LocalData().copyWith({.jobs = Jobs{std::make_shared<const Job>(job)}});
+    EXPECT_THROW(encodeDocument(d), core::ArgumentError);
 }
 
 }  // namespace

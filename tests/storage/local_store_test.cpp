@@ -49,8 +49,9 @@ protected:
     std::string file(const char* name) const { return readText(folder() / name); }
 
     TempDir root;
-    const LocalData first = sampleDocument(2, "first");
-    const LocalData second = sampleDocument(3, "second");
+    // Both hold jobs, so every save, recovery and crash test covers them too.
+    const LocalData first = sampleDocumentWithJobs(2, 2, 3, "first");
+    const LocalData second = sampleDocumentWithJobs(3, 3, 5, "second");
 };
 
 TEST_F(LocalStoreTest, FirstRunThenSavesKeepOneBackup) {
@@ -587,6 +588,9 @@ TEST_F(LocalStoreTest, KillBetweenTheTwoRenamesRecoversThePreviousDocument) {
     executor.runAll();
     EXPECT_TRUE(controller.ready());
     EXPECT_EQ(controller.data().themeName(), "Blue");
+    ASSERT_EQ(controller.data().jobs().size(), 1u);
+    EXPECT_EQ(controller.data().jobs()[0]->name, "Blue");
+    EXPECT_EQ(controller.data().currentJobId(), "job-Blue");
     EXPECT_EQ(controller.statusMessage(), std::optional<std::string>(recoveredMessage));
     EXPECT_EQ(LocalStore(folder(), platformFileSystem(), fixedClock).load().themeName(), "Blue");
 }
@@ -608,8 +612,25 @@ LocalData generation(long long gen) {
         e.result = std::to_string(i) + " min";
         history.push_back(std::move(e));
     }
-    return LocalData().copyWith(
-        {.history = std::move(history), .themeName = "g" + std::to_string(gen)});
+    // A job that grows with the generations, so a torn document cannot pass for a complete one.
+    Job job;
+    job.id = "job";
+    job.name = "Job " + std::to_string(gen);
+    for (long long i = 0; i < std::min(gen, 60LL); ++i) {
+        JobLine line;
+        line.id = std::to_string(i);
+        line.calculatorKey = "landscape.material-estimate";
+        line.label = "Mulch bed " + std::to_string(i);
+        line.fields = {{"length", std::to_string(gen)}, {"waste", "10"}};
+        line.summary.quantity = static_cast<double>(gen) / 7.0;
+        line.summary.unit = "yd³";
+        job.lines.push_back(std::move(line));
+    }
+    LocalData::Changes changes{.history = std::move(history),
+                               .themeName = "g" + std::to_string(gen),
+                               .jobs = Jobs{std::make_shared<const Job>(std::move(job))}};
+    changes.currentJobId.emplace("job");
+    return LocalData().copyWith(std::move(changes));
 }
 
 long long generationOf(const LocalData& d) {

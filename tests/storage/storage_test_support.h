@@ -258,17 +258,18 @@ inline Job sampleJob(const std::string& id, const std::string& name, int lines) 
 }
 
 // sampleDocument holding `jobs` jobs of `lines` lines each; the second job is current.
-inline LocalData sampleDocumentWithJobs(int entries, int jobs, int lines) {
+inline LocalData sampleDocumentWithJobs(int entries, int jobs, int lines,
+                                        const std::string& tag = "") {
     Jobs list;
     for (int j = 0; j < jobs; ++j) {
         list.push_back(std::make_shared<const Job>(
-            sampleJob("job" + std::to_string(j), "Job " + std::to_string(j), lines)));
+            sampleJob("job" + std::to_string(j), "Job " + std::to_string(j) + tag, lines)));
     }
     LocalData::Changes changes{.jobs = std::move(list)};
     if (jobs > 1) {
         changes.currentJobId.emplace("job1");
     }
-    return sampleDocument(entries).copyWith(std::move(changes));
+    return sampleDocument(entries, tag).copyWith(std::move(changes));
 }
 
 }  // namespace plotwright::storage::testing

@@ -1,4 +1,5 @@
-// Saves a document whose theme name is the second argument into the folder given first. Built
+// Saves a document whose theme name and one job's name are the second argument into the folder
+// given first. Built
 // with the store's fault points: PLOTWRIGHT_KILL_AT stops it at the named point of the save.
 #include <iostream>
 
@@ -11,6 +12,16 @@ int main(int argc, char** argv) {
     }
     using namespace plotwright::storage;
     LocalStore store(argv[1], platformFileSystem(), systemNow);
-    store.save(LocalData().copyWith({.themeName = argv[2]}));
+    Job job;
+    job.id = std::string("job-") + argv[2];
+    job.name = argv[2];
+    JobLine line;
+    line.id = "1";
+    line.calculatorKey = "irrigation.run";
+    line.label = "Run 1";
+    job.lines.push_back(line);
+    LocalData::Changes changes{.themeName = argv[2], .jobs = Jobs{std::make_shared<const Job>(job)}};
+    changes.currentJobId.emplace(job.id);
+    store.save(LocalData().copyWith(std::move(changes)));
     return 0;
 }

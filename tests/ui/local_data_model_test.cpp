@@ -84,6 +84,8 @@ private slots:
             {"hidden", &LocalDataModel::hiddenCalculatorsChanged},
             {"materials", &LocalDataModel::materialPresetsChanged},
             {"irrigation", &LocalDataModel::irrigationPresetsChanged},
+            {"jobs", &LocalDataModel::jobsChanged},
+            {"currentJob", &LocalDataModel::currentJobChanged},
             {"status", &LocalDataModel::statusChanged},
         };
         std::vector<std::unique_ptr<QSignalSpy>> spies;
@@ -137,6 +139,38 @@ private slots:
         QCOMPARE(emitted(), QStringList{"irrigation"});
         model.controller().clearHistory();
         QCOMPARE(emitted(), QStringList{"history"});
+
+        storage::Job smith;
+        smith.id = "a";
+        smith.name = "Smith backyard";
+        model.putJob(smith);
+        QCOMPARE(emitted(), QStringList{"jobs"});
+        QCOMPARE(model.jobCount(), 1);
+        QCOMPARE(model.currentJobName(), QString());
+        model.setCurrentJob("a");
+        QCOMPARE(emitted(), QStringList{"currentJob"});
+        QCOMPARE(model.currentJobName(), QString("Smith backyard"));
+        smith.name = "Smith back yard";  // the current job itself changed
+        model.putJob(smith);
+        QCOMPARE(emitted(), (QStringList{"jobs", "currentJob"}));
+        QCOMPARE(model.currentJobName(), QString("Smith back yard"));
+        storage::Job lee;
+        lee.id = "b";
+        lee.name = "Lee";
+        model.putJob(lee);
+        QCOMPARE(emitted(), QStringList{"jobs"});
+        model.moveJob("b", 0);
+        QCOMPARE(emitted(), QStringList{"jobs"});
+        QCOMPARE(model.data().jobs().front()->id, std::string("b"));
+        lee.name = "  smith BACK yard";
+        QVERIFY_THROWS_EXCEPTION(core::ArgumentError, model.putJob(lee));
+        QCOMPARE(emitted(), QStringList());
+        model.removeJob("a");  // the current job: none is current afterwards
+        QCOMPARE(emitted(), (QStringList{"jobs", "currentJob"}));
+        QCOMPARE(model.currentJobId(), QString());
+        model.setCurrentJob("b");
+        model.setCurrentJob("");
+        QCOMPARE(emitted(), QStringList{"currentJob"});
     }
 
     void loadingAnnouncesTheStoredDocument() {
