@@ -29,7 +29,7 @@ TextButton {
 
     PlainTooltip {
         text: vm.hasCurrent ? "Job: calculations are added to " + vm.currentName : "Job: calculations are not added to a job"
-        visible: button.hovered || button.visualFocus
+        visible: (button.hovered || button.visualFocus) && !menu.opened
     }
 
     // Made afresh for every use (its texts go with it).

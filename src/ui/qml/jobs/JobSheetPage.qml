@@ -264,7 +264,6 @@ Rectangle {
                         id: labelField
                         objectName: "jobLineLabel"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 3
                         label: "Label"
                         text: card.label
                         Accessible.name: "Label of line " + (card.index + 1)
@@ -280,13 +279,12 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "jobLineCalculator"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 2
+                        Layout.preferredWidth: Math.min(220, lineContent.width * 0.3)
                         Layout.alignment: Qt.AlignVCenter
                         text: card.calculator
                         font: Typography.bodyMedium
                         color: Theme.onSurfaceVariant
-                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
                     }
                     IconButton {
                         objectName: "jobLineUp"
@@ -323,7 +321,8 @@ Rectangle {
                     objectName: "jobLineFigures"
                     Layout.fillWidth: true
                     Layout.leftMargin: 40
-                    text: [card.quantity, card.packages.length > 0 ? card.packages + " packages" : "",
+                    // A run's headline figure is its end pressure, said once.
+                    text: [card.runFigures.length > 0 ? "" : card.quantity, card.packages.length > 0 ? card.packages + " packages" : "",
                            card.weight, card.cost, card.runFigures].filter(t => t.length > 0).join(" · ")
                     font: Typography.titleMedium
                     color: Theme.onSurface
