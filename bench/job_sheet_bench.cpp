@@ -65,7 +65,11 @@ struct Setup {
         executor.runAll();
         engine.addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR));
         page = std::make_unique<QQmlComponent>(&engine);
-        page->setData("import Plotwright\nJobSheetPage { width: 1280; height: 720 }", QUrl());
+        page->setData("import Plotwright\nJobSheetPage { width: 1280; height: 720 }",
+                      QUrl(QStringLiteral("file:///job_sheet_bench.qml")));
+        while (page->isLoading()) {
+            QCoreApplication::processEvents();
+        }
         window.resize(1280, 720);
         window.show();
     }
@@ -73,16 +77,14 @@ struct Setup {
 
 void BM_OpenJobSheet(benchmark::State& state) {
     Setup setup(static_cast<int>(state.range(0)));
-    if (setup.page->isError()) {
+    if (!setup.page->isReady()) {
         state.SkipWithError(setup.page->errorString().toUtf8().constData());
         return;
     }
     for (auto _ : state) {
-        std::unique_ptr<QObject> made(setup.page->beginCreate(setup.engine.rootContext()));
-        made->setProperty("local", QVariant::fromValue(setup.model.get()));
-        auto* item = qobject_cast<QQuickItem*>(made.get());
-        item->setParentItem(setup.window.contentItem());
-        setup.page->completeCreate();
+        std::unique_ptr<QObject> made(setup.page->createWithInitialProperties(
+            {{QStringLiteral("local"), QVariant::fromValue(setup.model.get())}}));
+        qobject_cast<QQuickItem*>(made.get())->setParentItem(setup.window.contentItem());
         // The first frame: polish, layout and the scene drawn.
         benchmark::DoNotOptimize(setup.window.grabWindow());
         state.PauseTiming();

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 
 #include "calculators/catalog.h"
 #include "storage/job_totals.h"
@@ -14,6 +15,13 @@ namespace {
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// Figures as a person would write them: 0.9999999999999999 yd³ (0.8333… × 1.2) is kept as 1.
+void tidy(std::optional<double>& value) {
+    if (value && std::isfinite(*value)) {
+        *value = std::round(*value * 1e6) / 1e6;
+    }
 }
 
 const storage::Job* jobOf(const LocalDataModel* model, const std::string& id) {
@@ -135,6 +143,10 @@ void JobLink::record(storage::JobLine line) {
     const auto current = model_->currentJob();
     if (!current) {
         return;
+    }
+    for (auto* figure : {&line.summary.quantity, &line.summary.packages, &line.summary.weightLb,
+                         &line.summary.costUsd, &line.summary.endPressurePsi}) {
+        tidy(*figure);
     }
     storage::Job job = *current;
     const storage::Instant now = storage::systemNow();

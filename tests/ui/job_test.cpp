@@ -177,8 +177,8 @@ private slots:
         // 81 ft² × 0.25 ft = 20.25 ft³ (0.75 yd³); with 10 % waste 22.275 ft³: 12 bags.
         QCOMPARE(*line.summary.packages, 12.0);
         QCOMPARE(*line.summary.weightLb, 12 * 39.0);
-        QCOMPARE(*line.summary.costUsd, 12 * 4.65);
-        QCOMPARE(*line.summary.quantity, 0.75 * 1.1);
+        QCOMPARE(*line.summary.costUsd, 55.8);  // 12 × 4.65, as written
+        QCOMPARE(*line.summary.quantity, 0.825);
 
         // Everything changed, then the line reopened: every input exactly as it was.
         estimate.chooseMaterial(0);
