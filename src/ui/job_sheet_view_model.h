@@ -68,6 +68,8 @@ class JobSheetViewModel : public QObject {
     Q_PROPERTY(int count READ count NOTIFY jobChanged)
     // One line per material or calculator and unit, then each run's end pressure.
     Q_PROPERTY(QStringList totalLines READ totalLines NOTIFY jobChanged)
+    // The same, one per line of text.
+    Q_PROPERTY(QString totalsText READ totalsText NOTIFY jobChanged)
     Q_PROPERTY(QString grandTotal READ grandTotal NOTIFY jobChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     // The file name an export starts from: "job-smith-backyard".
@@ -86,6 +88,7 @@ public:
     JobLinesModel* lines() { return &lines_; }
     int count() const { return lines_.rowCount(); }
     QStringList totalLines() const { return totalLines_; }
+    QString totalsText() const { return totalLines_.join(QLatin1Char('\n')); }
     QString grandTotal() const { return grandTotal_; }
     bool ready() const { return local_ != nullptr && local_->ready(); }
     QString fileStem() const;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -41,6 +42,16 @@ Rectangle {
             vm.undo();
             undoBar.close();
         }
+    }
+
+    // The texts that are not empty, joined with middle dots.
+    function joined(parts): string {
+        const kept = [];
+        for (const part of parts) {
+            if (part.length > 0)
+                kept.push(part);
+        }
+        return kept.join(" · ");
     }
 
     function moveLine(from: int, to: int) {
@@ -99,30 +110,27 @@ Rectangle {
         anchors.leftMargin: 24
         anchors.right: parent.right
         anchors.rightMargin: 24
-        text: [vm.details, vm.notes].filter(t => t.length > 0).join(" · ")
+        text: screen.joined([vm.details, vm.notes])
         color: Theme.onSurfaceVariant
         wrapMode: Text.NoWrap
         elide: Text.ElideRight
     }
 
-    // The totals: beside the lines when there is room, above them otherwise.
+    // The totals: beside the lines when there is room, above them otherwise; always in sight.
     OutlinedCard {
         id: totalsCard
         objectName: "jobTotalsCard"
         visible: vm.hasJob
-        anchors.top: topBar.bottom
-        anchors.topMargin: 28
-        anchors.right: parent.right
-        anchors.rightMargin: 24
-        width: screen.sidePane ? 360 : 0
-        height: screen.sidePane ? Math.min(implicitHeight, screen.height - y - 24) : 0
-        padding: screen.sidePane ? 16 : 0
+        x: screen.sidePane ? screen.width - width - 24 : 16
+        y: topBar.height + 28
+        width: screen.sidePane ? 360 : screen.width - 32
+        height: Math.min(implicitHeight, screen.sidePane ? screen.height - y - 24 : 200)
+        padding: 16
         implicitHeight: totalsColumn.implicitHeight + topPadding + bottomPadding
         clip: true
         TotalsColumn {
             id: totalsColumn
             sheet: vm
-            visible: screen.sidePane
             width: parent.width
         }
     }
@@ -144,8 +152,8 @@ Rectangle {
         id: list
         objectName: "jobLineList"
         visible: vm.hasJob
-        anchors.top: topBar.bottom
-        anchors.topMargin: 20
+        anchors.top: screen.sidePane ? topBar.bottom : totalsCard.bottom
+        anchors.topMargin: screen.sidePane ? 20 : 4
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: screen.sidePane ? totalsCard.left : parent.right
@@ -163,24 +171,6 @@ Rectangle {
             id: scrollBar
         }
         model: vm.lines
-
-        header: Item {
-            width: list.width
-            height: screen.sidePane ? 0 : narrowTotals.implicitHeight + 16
-            OutlinedCard {
-                id: narrowTotals
-                visible: !screen.sidePane
-                x: (list.width - width) / 2
-                width: list.cardWidth
-                padding: 16
-                implicitHeight: narrowColumn.implicitHeight + topPadding + bottomPadding
-                TotalsColumn {
-                    id: narrowColumn
-                    sheet: vm
-                    width: parent.width
-                }
-            }
-        }
 
         delegate: OutlinedCard {
             id: card
@@ -322,8 +312,9 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 40
                     // A run's headline figure is its end pressure, said once.
-                    text: [card.runFigures.length > 0 ? "" : card.quantity, card.packages.length > 0 ? card.packages + " packages" : "",
-                           card.weight, card.cost, card.runFigures].filter(t => t.length > 0).join(" · ")
+                    text: screen.joined([card.runFigures.length > 0 ? "" : card.quantity,
+                                         card.packages.length > 0 ? card.packages + " packages" : "",
+                                         card.weight, card.cost, card.runFigures])
                     font: Typography.titleMedium
                     color: Theme.onSurface
                     wrapMode: Text.Wrap
@@ -362,7 +353,7 @@ Rectangle {
             textFormat: Text.PlainText
             objectName: "jobTotals"
             Layout.fillWidth: true
-            text: totals.sheet.totalLines.join("\n")
+            text: totals.sheet.totalsText
             lineHeight: 1.3
             font: Typography.bodyMedium
             color: Theme.onSurface
