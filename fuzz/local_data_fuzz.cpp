@@ -1,5 +1,6 @@
 // Document text in, document text out: only the documented failure kinds may come back, and
-// whatever reads must write, read back equal and write the same bytes again.
+// whatever reads must write, read back equal and write the same bytes again. The reader over a
+// JSON tree must read the same document as the one that streams the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     } catch (const core::ArgumentError&) {
         return 0;
+    }
+    if (!(storage::LocalData::fromJson(nlohmann::ordered_json::parse(text)) == document)) {
+        std::abort();
     }
     // A document that was read is valid, so writing it cannot fail.
     const std::string written = storage::encodeDocument(document);

@@ -90,8 +90,9 @@ compare() {
     if [[ $code_linux != "$code_windows" ]]; then
         check "$what: exit code" "$code_linux" "$code_windows"
     elif ! cmp -s "$compare_dir/linux.out" "$compare_dir/windows.out"; then
-        check "$what: standard output" "$(od -c "$compare_dir/linux.out" | head -5)" \
-            "$(od -c "$compare_dir/windows.out" | head -5)"
+        # cmp names the first byte that differs, wherever it is.
+        check "$what: standard output" "the same bytes" \
+            "$(cmp "$compare_dir/linux.out" "$compare_dir/windows.out" 2>&1 | head -1)"
     elif ! cmp -s "$compare_dir/linux.err" "$compare_dir/windows.err"; then
         check "$what: standard error" "$(cat "$compare_dir/linux.err")" \
             "$(cat "$compare_dir/windows.err")"
@@ -125,6 +126,27 @@ compare_input="$compare_dir/beds.csv" compare run "Landscape/Rectangle area" --e
 compare run "Landscape/Rectangle area" --each "$compare_dir/beds.csv"
 compare_input="$compare_dir/lines.txt" compare expr -
 compare_input="$compare_dir/long.csv" compare run "Landscape/Rectangle area" --each -
+
+# The job verbs read one document with jobs, placed in both tools' data folders.
+mkdir -p "$compare_dir/xdg/plotwright/plotwright"
+cp "$root/tests/storage/data/with_jobs.json" "$compare_dir/xdg/plotwright/plotwright/state_v1.json"
+wine_appdata=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+wine_data=$("$wine" winepath -u "$wine_appdata" 2>/dev/null | tr -d '\r')
+if [[ -n $wine_data && $wine_appdata != "%APPDATA%" ]]; then
+    wine_data="$wine_data/Plotwright/plotwright/plotwright"
+    mkdir -p "$wine_data"
+    cp "$root/tests/storage/data/with_jobs.json" "$wine_data/state_v1.json"
+    export XDG_DATA_HOME="$compare_dir/xdg"
+    compare job list
+    compare job show "Job 1"
+    compare job show " job 0" --json
+    compare job show "Nobody"
+    compare job export "Job 0" --csv -
+    unset XDG_DATA_HOME
+    rm -f "$wine_data/state_v1.json"
+else
+    check "Wine's application data folder" "a folder" "'$wine_appdata' -> '$wine_data'"
+fi
 
 if ((failures > 0)); then
     echo "windows-test: $failures check(s) failed" >&2

@@ -30,6 +30,7 @@ constexpr std::array verbs = {
          "[--material KEY [--whole-packages [--use-coverage]]] [--json]",
          verbMaterial},
     Verb{"history", "history [--json | --csv]", verbHistory},
+    Verb{"job", "job (list | show NAME [--json] | export NAME --csv FILE)", verbJob},
 };
 
 void printHelp(std::ostream& out) {
@@ -45,7 +46,7 @@ void printHelp(std::ostream& out) {
            "input takes\n"
            "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 65 input too large\n"
            "(a CSV row or expression line over 1 MiB, a run document over 4 MiB), 66 local data\n"
-           "unreadable, 70 internal error, 74 output not written.\n";
+           "unreadable, 67 no such job, 70 internal error, 74 output not written.\n";
     out << "CSV output keeps a cell that a spreadsheet would run as a formula (=, +, -, @, a tab "
            "or a\n"
            "carriage return first, other than a plain number) as text, with a leading '.\n";

@@ -16,6 +16,8 @@ inline constexpr int exitUsage = 64;
 inline constexpr int exitInputTooLarge = 65;
 // Neither the main file nor the backup of the local data could be read (sysexits' EX_NOINPUT).
 inline constexpr int exitDataUnreadable = 66;
+// No job has the name given, or several have (sysexits' EX_NOUSER: the name is not known).
+inline constexpr int exitNoSuchJob = 67;
 // Anything unforeseen, out of memory among it (EX_SOFTWARE).
 inline constexpr int exitInternalError = 70;
 // The output could not be written: a full disk, a closed file (EX_IOERR).

@@ -85,6 +85,22 @@ such as -2.5) gets a leading ' so that it stays text.
   plotwright-calc history --csv
 )txt";
     }
+    if (verb == "job") {
+        return R"txt(
+Reads the jobs kept in the local data; it never changes them.
+  list              every job in the program's order, * before the current one, with its lines
+                    and total cost
+  show NAME         the job's lines, amounts, notes and totals per material (--json: the job as
+                    stored, amounts in US customary units)
+  export NAME --csv FILE
+                    one CSV row per line: label, calculator, quantity, unit, packages, weight_lb,
+                    cost_usd, then the inputs by key (FILE - for standard output). Cells a
+                    spreadsheet would run as a formula get a leading ' so that they stay text.
+NAME is the job's name (letter case and surrounding spaces aside) or its id. An unknown name
+exits 67.
+  plotwright-calc job export "Smith backyard" --csv smith.csv
+)txt";
+    }
     return {};
 }
 

@@ -14,6 +14,7 @@ int verbExpr(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int verbIrrigationRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int verbMaterial(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int verbHistory(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int verbJob(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The user's local data, read without writing, renaming or creating anything. Says on `err` when
 // the backup stood in for a damaged main file; nullopt (after saying why) when neither could be

@@ -63,11 +63,12 @@ JobTotals jobTotals(const Job& job) {
         key += unit;
         auto [found, inserted] = positions.try_emplace(std::move(key), totals.groups.size());
         if (inserted) {
-            totals.groups.push_back({name, unit, 0, {}, {}, {}, {}});
+            totals.groups.push_back({name, !summary.material.empty(), unit, 0, {}, {}, {}, {}});
         }
         JobTotalGroup& group = totals.groups[found->second];
         ++group.lines;
-        if (summary.quantity && addsUp(unit)) {
+        // A material's quantity is an amount whatever its unit.
+        if (summary.quantity && (group.material || addsUp(unit))) {
             add(group.quantity, summary.quantity);
         }
         add(group.packages, summary.packages);

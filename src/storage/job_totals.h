@@ -14,10 +14,11 @@ namespace plotwright::storage {
 // separate groups, so a total never mixes units.
 struct JobTotalGroup {
     std::string name;  // "Mulch", or the calculator's title
+    bool material = false;  // named after a material, not a calculator
     std::string unit;  // "yd³"; empty for lines without a quantity
     std::size_t lines = 0;
-    // The sum of the lines' headline quantities, when the unit is an amount (length, area,
-    // volume, mass); none for figures that do not add up (a grade, a pressure) or none given.
+    // The sum of the lines' headline quantities, for a material or when the unit is an amount
+    // (length, area, volume, mass); none for figures that do not add up (a grade, a pressure).
     std::optional<double> quantity;
     std::optional<double> packages;  // lines without a count add nothing
     std::optional<double> weightLb;
