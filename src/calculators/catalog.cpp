@@ -47,6 +47,22 @@ const std::map<std::string, std::string, std::less<>>& keysByTitle() {
     return keys;
 }
 
+// The unit of a field, from the label it shows; a label without a unit here is a catalog fault.
+core::Unit unitOfLabel(const std::string& label) {
+    if (label.empty()) {
+        return core::Unit::one;
+    }
+    if (label == "minutes") {
+        return core::Unit::minute;
+    }
+    for (const auto& info : core::allUnits()) {
+        if (info.symbol == label && info.dimension != core::Dimension::precipitationRate) {
+            return info.unit;
+        }
+    }
+    throw core::StateError("No unit for the label “" + label + "”");
+}
+
 std::vector<CalculatorSection> withKeys(std::vector<CalculatorSection> all) {
     const char* sectionKeys[] = {"irrigation", "landscape", "fertilizer", "basic"};
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -57,6 +73,9 @@ std::vector<CalculatorSection> withKeys(std::vector<CalculatorSection> all) {
                 throw core::StateError("No key for calculator “" + calculator.title + "”");
             }
             calculator.key = all[i].key + "." + found->second;
+            for (auto& input : calculator.inputs) {
+                input.unit = unitOfLabel(input.unitLabel);
+            }
         }
     }
     return all;
@@ -111,6 +130,29 @@ const CalculatorSection* findSectionByKey(std::string_view key) {
         }
     }
     return nullptr;
+}
+
+const CalculatorSection* findSectionByRecordTitle(std::string_view sectionTitle) {
+    for (const auto& section : sections()) {
+        if (section.title == sectionTitle) {
+            return &section;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<CatalogEntryRef> findCalculatorByRecordTitles(std::string_view sectionTitle,
+                                                            std::string_view calculatorTitle) {
+    const CalculatorSection* section = findSectionByRecordTitle(sectionTitle);
+    if (section == nullptr) {
+        return std::nullopt;
+    }
+    for (const auto& calculator : section->calculators) {
+        if (calculator.title == calculatorTitle) {
+            return CatalogEntryRef{section, &calculator};
+        }
+    }
+    return std::nullopt;
 }
 
 double inputValue(const ComputeInputs& inputs, const std::string& key) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calculation_result.h"
+#include "core/units.h"
 
 namespace plotwright::calculators {
 
@@ -18,6 +19,9 @@ struct NumberInput {
     std::string defaultText;
     std::string unitLabel;    // display only; empty means no unit is shown
     bool signButton = false;  // the field carries a ± (sign change) control
+    // The unit a typed number is in, matching unitLabel; `one` or `percent` for fields without
+    // a unit. Filled in by the catalog from the label.
+    core::Unit unit = core::Unit::one;
 };
 
 // The values of a form, one per input key.
@@ -68,6 +72,12 @@ std::optional<CatalogEntryRef> findCalculator(const std::string& id);
 std::optional<CatalogEntryRef> findCalculatorByKey(std::string_view key);
 // The section of that key, or null.
 const CalculatorSection* findSectionByKey(std::string_view key);
+// A history record names its entry by the section's long title and the entry's title; this is
+// the one place those texts are turned into the catalog entry (none when it is gone).
+std::optional<CatalogEntryRef> findCalculatorByRecordTitles(std::string_view sectionTitle,
+                                                            std::string_view calculatorTitle);
+// The section whose long title a record carries, or null.
+const CalculatorSection* findSectionByRecordTitle(std::string_view sectionTitle);
 
 // The value a compute operation reads for `key`; a missing key is an argument error naming it.
 double inputValue(const ComputeInputs& inputs, const std::string& key);

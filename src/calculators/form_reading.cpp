@@ -1,5 +1,6 @@
 #include "calculators/form_reading.h"
 
+#include "calculators/number_entry.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -23,8 +24,9 @@ std::string invalidNumberMessage(const std::string& label) {
     return "Enter a valid number for “" + label + "”.";
 }
 
-double readField(const NumberInput& input, std::string_view text) {
-    const std::optional<double> number = core::readNumber(text);
+double readField(const NumberInput& input, std::string_view text, core::UnitSystem system) {
+    const std::optional<double> number =
+        readNumberEntry(text, {input.label, input.unit, input.key}, system);
     if (!number) {
         throw core::ArgumentError(invalidNumberMessage(input.label), input.key,
                                   core::InvalidValue(std::string(text)));
@@ -32,11 +34,12 @@ double readField(const NumberInput& input, std::string_view text) {
     return *number;
 }
 
-ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts) {
+ComputeInputs readFields(const CalculatorDefinition& entry, const std::vector<std::string>& texts,
+                         core::UnitSystem system) {
     requireOneTextPerInput(entry, texts);
     ComputeInputs values;
     for (std::size_t i = 0; i < entry.inputs.size(); ++i) {
-        values[entry.inputs[i].key] = readField(entry.inputs[i], texts[i]);
+        values[entry.inputs[i].key] = readField(entry.inputs[i], texts[i], system);
     }
     return values;
 }

@@ -71,6 +71,80 @@ std::optional<IrrigationPartType> irrigationPartTypeFromName(std::string_view na
     return std::nullopt;
 }
 
+std::string irrigationPartTypeKey(IrrigationPartType type) {
+    switch (type) {
+        case IrrigationPartType::pipe:
+            return "pipe";
+        case IrrigationPartType::joint:
+            return "joint";
+        case IrrigationPartType::riser:
+            return "riser";
+        case IrrigationPartType::valve:
+            return "valve";
+        case IrrigationPartType::outlet:
+            return "outlet";
+    }
+    return {};
+}
+
+std::optional<IrrigationPartType> irrigationPartTypeFromKey(std::string_view key) {
+    for (auto type : irrigationPartTypes) {
+        if (irrigationPartTypeKey(type) == key) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct JointKindInfo {
+    IrrigationJointKind kind;
+    const char* key;
+    const char* label;
+};
+
+constexpr JointKindInfo jointKindInfo[] = {
+    {IrrigationJointKind::coupling, "coupling", "Coupling"},
+    {IrrigationJointKind::elbow45, "elbow-45", "45° elbow"},
+    {IrrigationJointKind::elbow90, "elbow-90", "90° elbow"},
+    {IrrigationJointKind::tee, "tee", "Tee"},
+    {IrrigationJointKind::reducer, "reducer", "Reducer"},
+    {IrrigationJointKind::other, "other", "Other"},
+};
+
+const JointKindInfo& infoOf(IrrigationJointKind kind) {
+    return jointKindInfo[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
+std::string irrigationJointKindKey(IrrigationJointKind kind) {
+    return infoOf(kind).key;
+}
+
+std::optional<IrrigationJointKind> irrigationJointKindFromKey(std::string_view key) {
+    for (const auto& info : jointKindInfo) {
+        if (key == info.key) {
+            return info.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string irrigationJointKindLabel(IrrigationJointKind kind) {
+    return infoOf(kind).label;
+}
+
+std::optional<IrrigationJointKind> irrigationJointKindFromLabel(std::string_view label) {
+    for (const auto& info : jointKindInfo) {
+        if (label == info.label) {
+            return info.kind;
+        }
+    }
+    return std::nullopt;
+}
+
 namespace IrrigationRunCalculators {
 
 IrrigationRunResult calculate(const Quantity& initialPressure, const Quantity& initialFlow,

@@ -20,6 +20,26 @@ inline constexpr IrrigationPartType irrigationPartTypes[] = {
 std::string irrigationPartTypeName(IrrigationPartType type);
 std::optional<IrrigationPartType> irrigationPartTypeFromName(std::string_view name);
 
+// The language-independent key ("pipe", "joint", "riser", "valve", "outlet") stored in jobs and
+// sessions; it never changes, whatever the shown name becomes.
+std::string irrigationPartTypeKey(IrrigationPartType type);
+std::optional<IrrigationPartType> irrigationPartTypeFromKey(std::string_view key);
+
+// The fitting kinds a joint offers, in the order the screen lists them.
+enum class IrrigationJointKind { coupling, elbow45, elbow90, tee, reducer, other };
+
+inline constexpr IrrigationJointKind irrigationJointKindList[] = {
+    IrrigationJointKind::coupling, IrrigationJointKind::elbow45, IrrigationJointKind::elbow90,
+    IrrigationJointKind::tee,      IrrigationJointKind::reducer, IrrigationJointKind::other};
+
+// "coupling", "elbow-45", "elbow-90", "tee", "reducer", "other".
+std::string irrigationJointKindKey(IrrigationJointKind kind);
+std::optional<IrrigationJointKind> irrigationJointKindFromKey(std::string_view key);
+// The shown text, also the part's label in the worksheet: "Coupling", "45° elbow", "90° elbow",
+// "Tee", "Reducer", "Other".
+std::string irrigationJointKindLabel(IrrigationJointKind kind);
+std::optional<IrrigationJointKind> irrigationJointKindFromLabel(std::string_view label);
+
 // One part of a run, in water-flow order. Which optional fields are read depends on the type.
 struct IrrigationPart {
     IrrigationPartType type;

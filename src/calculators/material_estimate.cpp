@@ -97,6 +97,14 @@ std::optional<MaterialKind> materialKindFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string materialKindKey(MaterialKind kind) {
+    return materialKindName(kind);
+}
+
+std::optional<MaterialKind> materialKindFromKey(std::string_view key) {
+    return materialKindFromName(key);
+}
+
 namespace MaterialEstimateCalculators {
 
 MaterialEstimate fromRectangle(const Quantity& length, const Quantity& width, const Quantity& depth,

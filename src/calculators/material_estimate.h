@@ -19,6 +19,10 @@ std::string materialKindName(MaterialKind kind);
 // The display label ("Pine straw").
 std::string materialKindLabel(MaterialKind kind);
 std::optional<MaterialKind> materialKindFromName(std::string_view name);
+// The language-independent key stored in jobs and sessions. It is the member name, because the
+// stored material presets already use that as their key ("gravel", "pineStraw").
+std::string materialKindKey(MaterialKind kind);
+std::optional<MaterialKind> materialKindFromKey(std::string_view key);
 
 // Volume in cubic yards, plus what the user's own per-yard figures give. An absent value means
 // "not entered" and is never the same as zero.

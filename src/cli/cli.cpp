@@ -6,8 +6,10 @@
 #include <new>
 #include <ostream>
 
+#include "calculators/number_entry.h"
 #include "cli/input.h"
 #include "cli/verbs.h"
+#include "core/errors.h"
 #include "core/number_text.h"
 #include "platform/version.h"
 
@@ -44,7 +46,8 @@ void printHelp(std::ostream& out) {
            "  plotwright-calc --version\n\n"
            "Values are read like the program's fields (\"12.5\", \"-3\", \"1e3\"); an omitted "
            "input takes\n"
-           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 65 input too large\n"
+           "its default. Exit codes: 0 done, 2 calculation error, 64 usage error, 65 input too "
+           "large\n"
            "(a CSV row or expression line over 1 MiB, a run document over 4 MiB), 66 local data\n"
            "unreadable, 67 no such job, 70 internal error, 74 output not written.\n";
     out << "CSV output keeps a cell that a spreadsheet would run as a formula (=, +, -, @, a tab "
@@ -79,6 +82,19 @@ std::optional<std::string> FlagReader::takeValue(std::vector<std::string>& args,
 
 double numberArgument(const std::string& text, const std::string& what) {
     auto value = core::readNumber(text);
+    if (!value) {
+        throw UsageError(what + " must be a number, got \"" + text + "\"");
+    }
+    return *value;
+}
+
+double measureArgument(const std::string& text, const std::string& what, core::Unit unit) {
+    std::optional<double> value;
+    try {
+        value = calculators::readNumberEntry(text, {what, unit});
+    } catch (const core::ArgumentError& error) {
+        throw UsageError(error.message());
+    }
     if (!value) {
         throw UsageError(what + " must be a number, got \"" + text + "\"");
     }

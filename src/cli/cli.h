@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/units.h"
+
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -63,5 +65,9 @@ struct FlagReader {
 
 // Reads a number argument by the text-field rule; a usage error naming `what` otherwise.
 double numberArgument(const std::string& text, const std::string& what);
+
+// Reads a number argument as the screens read a field in `unit` (a measurement such as 6m or
+// 12ft6in, a sum, a thousands comma); a usage error naming `what` otherwise.
+double measureArgument(const std::string& text, const std::string& what, core::Unit unit);
 
 }  // namespace plotwright::cli

@@ -193,7 +193,11 @@ int verbRun(const std::vector<std::string>& argsIn, std::ostream& out, std::ostr
         throw UsageError("missing calculator id (see plotwright-calc list)");
     }
     const std::string id = args[0];
+    // A calculator is named by its id or by its key ("landscape.rectangle-area").
     auto entry = calculators::findCalculator(id);
+    if (!entry) {
+        entry = calculators::findCalculatorByKey(id);
+    }
     if (!entry) {
         throw UsageError("unknown calculator \"" + id + "\" (see plotwright-calc list)");
     }

@@ -14,9 +14,14 @@ Example:
     }
     if (verb == "run") {
         return R"txt(
-Runs one form calculator. Inputs are key=value with the keys that plotwright-calc list shows;
+Runs one form calculator, named by its id or its key (landscape.rectangle-area). Inputs are
+key=value with the keys that plotwright-calc list shows;
 an input left out takes its default. --decimals sets the shown digits (0 to 12, default 3).
+A value is read as the window reads a field: a number, a number with a unit of the input's kind
+(6m, 12ft6in, "12' 6\"", 75mm), a sum (20+4, "(12+8)/2", "12 ft + 6 in"), and a comma only as a
+thousands separator (1,250.5).
   plotwright-calc run "Landscape/Rectangle area" length=20 width=9.5 --decimals 2
+  plotwright-calc run "Landscape/Rectangle area" length=12ft6in width=3m
 
 --each FILE.csv (or - for standard input) runs it once per CSV row. The header row names input
 keys; a key the header leaves out keeps its default (or the key=value given with --each). Prints
@@ -56,6 +61,8 @@ input), and prints the part-by-part worksheet and its totals (--json: the same a
     k             loss coefficient K (joint, valve; optional for a riser)
     elevationFt   rise along the part, feet, negative for a drop (pipe, riser)
     outletGpm     flow drawn off after the part, GPM (any part; default 0)
+A number may also be given as a text read as the window reads a field: "25 mm", "12'6\"", "2 bar",
+"50+5".
 Example:
   plotwright-calc irrigation-run - <<'JSON'
   {"pressurePsi": 60, "flowGpm": 12,
@@ -71,7 +78,8 @@ Estimates the cubic yards of a bed from a rectangle, an area and a depth, or a k
 from your own figures its weight, cost and a count of whole packages. --material KEY takes any
 figure not given from that material's saved preset in the local data (read only; "gravel", or
 "custom:Red lava" for a custom one), and --whole-packages counts packages as the estimate screen
-does (by package volume, or by coverage with --use-coverage).
+does (by package volume, or by coverage with --use-coverage). Figures are read as the window
+reads its fields, so they may carry a unit of their kind or be sums: --rectangle 6m 3m 75mm.
   plotwright-calc material --rectangle 20 10 3 --price 38 --package-volume 2
   plotwright-calc material --rectangle 20 10 3 --material "custom:Red lava" --whole-packages
 )txt";

@@ -23,11 +23,32 @@ namespace Run = calculators::IrrigationRunCalculators;
 
 namespace {
 
+// What a text value of each field is read in, as the run screen reads its fields.
+Unit unitOfField(std::string_view key) {
+    if (key == "pressurePsi") {
+        return Unit::psi;
+    }
+    if (key == "flowGpm" || key == "outletGpm") {
+        return Unit::gallonPerMinute;
+    }
+    if (key == "diameterIn") {
+        return Unit::inch;
+    }
+    if (key == "lengthFt" || key == "elevationFt") {
+        return Unit::foot;
+    }
+    return Unit::one;
+}
+
 std::optional<double> optionalNumber(const Json& object, const char* key,
                                      const std::string& where) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) {
         return std::nullopt;
+    }
+    // A text is what a field would hold: "25 mm", "12'6\"", "50+5".
+    if (it->is_string()) {
+        return measureArgument(it->get<std::string>(), where + key, unitOfField(key));
     }
     // 1e400 parses, as infinity; no field can use it.
     if (!it->is_number() || !std::isfinite(it->get<double>())) {
@@ -81,9 +102,10 @@ IrrigationPart readPart(const Json& json, std::size_t index) {
         throw UsageError(where + "type must be pipe, joint, riser, valve or outlet, got \"" +
                          typeIt->get<std::string>() + "\"");
     }
-    std::string label = *type == IrrigationPartType::joint
-                            ? "90° elbow"
-                            : calculators::irrigationPartTypeName(*type);
+    std::string label =
+        *type == IrrigationPartType::joint
+            ? calculators::irrigationJointKindLabel(calculators::IrrigationJointKind::elbow90)
+            : calculators::irrigationPartTypeName(*type);
     if (auto it = json.find("label"); it != json.end()) {
         if (!it->is_string()) {
             throw UsageError(where + "label must be a string");

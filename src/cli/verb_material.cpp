@@ -24,10 +24,15 @@ namespace M = calculators::MaterialEstimateCalculators;
 
 namespace {
 
-// Removes "--name V1 … Vn" and returns the values read as numbers named by `names`.
+struct Named {
+    std::string name;
+    Unit unit;  // what a typed measurement is converted to
+};
+
+// Removes "--name V1 … Vn" and returns the values read as the screen reads its fields.
 std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
                                                const std::string& flag,
-                                               const std::vector<std::string>& names) {
+                                               const std::vector<Named>& names) {
     auto it = std::find(args.begin(), args.end(), flag);
     if (it == args.end()) {
         return std::nullopt;
@@ -35,14 +40,14 @@ std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
     const auto first = static_cast<std::size_t>(it - args.begin()) + 1;
     if (first + names.size() > args.size()) {
         std::string list;
-        for (const auto& name : names) {
-            list += (list.empty() ? "" : ", ") + name;
+        for (const auto& named : names) {
+            list += (list.empty() ? "" : ", ") + named.name;
         }
         throw UsageError(flag + " needs " + list);
     }
     std::vector<double> values;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        values.push_back(numberArgument(args[first + i], names[i]));
+        values.push_back(measureArgument(args[first + i], names[i].name, names[i].unit));
     }
     args.erase(it, it + 1 + static_cast<std::ptrdiff_t>(names.size()));
     if (std::find(args.begin(), args.end(), flag) != args.end()) {
@@ -52,8 +57,8 @@ std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
 }
 
 std::optional<double> takeNumber(std::vector<std::string>& args, const std::string& flag,
-                                 const std::string& name) {
-    auto values = takeNumbers(args, flag, {name});
+                                 const std::string& name, Unit unit = Unit::one) {
+    auto values = takeNumbers(args, flag, {{name, unit}});
     return values ? std::optional<double>((*values)[0]) : std::nullopt;
 }
 
@@ -109,14 +114,18 @@ int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std:
     const bool useCoverage = FlagReader::takeSwitch(args, "--use-coverage");
     // Read in the order the material screen reads its fields.
     auto price = takeNumber(args, "--price", "price per cubic yard");
-    auto pounds = takeNumber(args, "--weight", "estimated pounds per cubic yard");
-    auto rectangle = takeNumbers(args, "--rectangle", {"length", "width", "depth"});
-    auto area = takeNumbers(args, "--area", {"area", "depth"});
-    auto volume = takeNumber(args, "--volume", "volume");
-    PackageFigures given{takeNumber(args, "--package-weight", "package weight"),
-                         takeNumber(args, "--package-volume", "package volume"),
-                         takeNumber(args, "--package-coverage", "package coverage"),
-                         takeNumber(args, "--package-price", "package price")};
+    auto pounds =
+        takeNumber(args, "--weight", "estimated pounds per cubic yard", Unit::poundPerCubicYard);
+    auto rectangle =
+        takeNumbers(args, "--rectangle",
+                    {{"length", Unit::foot}, {"width", Unit::foot}, {"depth", Unit::inch}});
+    auto area = takeNumbers(args, "--area", {{"area", Unit::squareFoot}, {"depth", Unit::inch}});
+    auto volume = takeNumber(args, "--volume", "volume", Unit::cubicYard);
+    PackageFigures given{
+        takeNumber(args, "--package-weight", "package weight", Unit::pound),
+        takeNumber(args, "--package-volume", "package volume"),
+        takeNumber(args, "--package-coverage", "package coverage", Unit::squareFoot),
+        takeNumber(args, "--package-price", "package price")};
     if (!args.empty()) {
         throw UsageError("unexpected argument \"" + args[0] + "\"");
     }

@@ -74,6 +74,16 @@ const calculators::CalculatorDefinition* CalculatorWorkbenchViewModel::chosen() 
     return &current->calculators[static_cast<std::size_t>(selectedCalculator_)];
 }
 
+QString CalculatorWorkbenchViewModel::sectionKey() const {
+    return section() ? qText(section()->key) : QString();
+}
+
+void CalculatorWorkbenchViewModel::setSectionKey(const QString& key) {
+    const auto& all = calculators::sections();
+    const auto* found = calculators::findSectionByKey(key.toStdString());
+    setSectionIndex(found == nullptr ? -1 : static_cast<int>(found - all.data()));
+}
+
 void CalculatorWorkbenchViewModel::setSectionIndex(int index) {
     if (index == sectionIndex_) {
         return;
@@ -98,6 +108,10 @@ QString CalculatorWorkbenchViewModel::allHiddenText() const {
 
 QString CalculatorWorkbenchViewModel::selectedTitle() const {
     return chosen() ? qText(chosen()->title) : QString();
+}
+
+QString CalculatorWorkbenchViewModel::selectedKey() const {
+    return chosen() ? qText(chosen()->key) : QString();
 }
 
 CalculatorWorkbenchViewModel::Screen CalculatorWorkbenchViewModel::screen() const {
@@ -190,6 +204,16 @@ void CalculatorWorkbenchViewModel::loadCalculator(int index) {
     }
 }
 
+bool CalculatorWorkbenchViewModel::loadCalculatorByKey(const QString& key) {
+    const auto* current = section();
+    const auto found = calculators::findCalculatorByKey(key.toStdString());
+    if (current == nullptr || !found || found->section != current) {
+        return false;
+    }
+    loadCalculator(static_cast<int>(found->calculator - current->calculators.data()));
+    return true;
+}
+
 void CalculatorWorkbenchViewModel::choosePickerEntry(int position) {
     if (position >= 0 && position < visibleIndexes_.size()) {
         loadCalculator(visibleIndexes_[position]);
@@ -264,24 +288,23 @@ QString CalculatorWorkbenchViewModel::openJobLine(const QString& jobId, const QS
         .arg(kept.join(QStringLiteral(", ")));
 }
 
-QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorTitle,
+QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorKey,
+                                            const QString& recordedTitle,
                                             const QStringList& inputs) {
     const auto* current = section();
     if (current == nullptr) {
         return {};
     }
-    const std::string title = calculatorTitle.toStdString();
-    const auto& entries = current->calculators;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const auto& entry) { return entry.title == title; });
-    if (found == entries.end()) {
+    const auto ref = calculators::findCalculatorByKey(calculatorKey.toStdString());
+    if (!ref || ref->section != current) {
         return QStringLiteral("“%1” is no longer a calculator of %2.")
-            .arg(calculatorTitle, qText(current->title));
+            .arg(recordedTitle, qText(current->title));
     }
-    const int index = static_cast<int>(found - entries.begin());
+    const auto* found = ref->calculator;
+    const int index = static_cast<int>(found - current->calculators.data());
     if (!visibleIndexes_.contains(index)) {
         return QStringLiteral("“%1” is hidden. Show it in Settings to open this calculation.")
-            .arg(calculatorTitle);
+            .arg(qText(found->title));
     }
     loadCalculator(index);
     if (!found->isForm()) {

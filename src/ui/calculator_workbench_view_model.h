@@ -25,12 +25,14 @@ namespace plotwright::ui {
 class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QString sectionKey READ sectionKey WRITE setSectionKey NOTIFY sectionChanged)
     Q_PROPERTY(int sectionIndex READ sectionIndex WRITE setSectionIndex NOTIFY sectionChanged)
     Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
     Q_PROPERTY(QString description READ description NOTIFY sectionChanged)
     Q_PROPERTY(QString allHiddenText READ allHiddenText NOTIFY sectionChanged)
     Q_PROPERTY(int selectedCalculator READ selectedCalculator NOTIFY calculatorChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY calculatorChanged)
+    Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY calculatorChanged)
     Q_PROPERTY(Screen screen READ screen NOTIFY calculatorChanged)
     Q_PROPERTY(plotwright::ui::FormFieldsModel* fields READ fields CONSTANT)
     Q_PROPERTY(QList<int> visibleIndexes READ visibleIndexes NOTIFY visibilityChanged)
@@ -60,8 +62,12 @@ public:
 
     explicit CalculatorWorkbenchViewModel(QObject* parent = nullptr);
 
+    // The catalog key of the section ("landscape"); empty before one is bound.
+    QString sectionKey() const;
+    // Binds the workbench to the section of that key: loads entry 0, then runs the visibility
+    // pass. An unknown key binds none.
+    void setSectionKey(const QString& key);
     int sectionIndex() const { return sectionIndex_; }
-    // Binds the workbench to a section: loads entry 0, then runs the visibility pass.
     void setSectionIndex(int index);
 
     QString title() const;
@@ -69,6 +75,8 @@ public:
     QString allHiddenText() const;
     int selectedCalculator() const { return selectedCalculator_; }
     QString selectedTitle() const;
+    // The catalog key of the chosen entry ("landscape.slope").
+    QString selectedKey() const;
     Screen screen() const;
     // One row per input of the chosen entry.
     FormFieldsModel* fields() { return &fields_; }
@@ -99,16 +107,21 @@ public:
     QStringList assumptions() const;
 
     Q_INVOKABLE void loadCalculator(int index);
+    // Chooses the entry of that catalog key, when it belongs to this section; false otherwise.
+    Q_INVOKABLE bool loadCalculatorByKey(const QString& key);
     // Chooses the entry at this position of the picker.
     Q_INVOKABLE void choosePickerEntry(int position);
     QString fieldText(int input) const { return fields_.text(input); }
     void setFieldText(int input, const QString& text) { fields_.setText(input, text); }
     Q_INVOKABLE void calculate();
-    // A saved calculation of this section opened again: chooses the calculator of that title and,
-    // for a form, fills each field from the recorded line with its label. Returns what the user
-    // should know: fields left at their default, or why nothing was opened; empty when all went
-    // well. A dedicated screen's entry is only chosen; its screen reads the lines itself.
-    Q_INVOKABLE QString reuse(const QString& calculatorTitle, const QStringList& inputs);
+    // A saved calculation of this section opened again: chooses the calculator of that key and,
+    // for a form, fills each field from the recorded line with its label. `recordedTitle` is the
+    // title the record carries, for the message when the key is empty (the catalog no longer
+    // has it). Returns what the user should know: fields left at their default, or why nothing
+    // was opened; empty when all went well. A dedicated screen's entry is only chosen; its
+    // screen reads the lines itself.
+    Q_INVOKABLE QString reuse(const QString& calculatorKey, const QString& recordedTitle,
+                              const QStringList& inputs);
     // The shown result as plain text: title, value with unit, formula, steps, assumptions and
     // the inputs as they were read; empty without a result.
     Q_INVOKABLE QString resultPlainText() const;

@@ -22,11 +22,12 @@ QVariantList Catalog::sections() {
     QVariantList list;
     for (const auto& section : calculators::sections()) {
         list.append(QVariantMap{
+            {QStringLiteral("key"), QString::fromStdString(section.key)},
             {QStringLiteral("title"), QString::fromStdString(section.title)},
             {QStringLiteral("shortTitle"), QString::fromStdString(section.shortTitle)},
             {QStringLiteral("icon"), iconName(section.icon)},
             {QStringLiteral("description"), QString::fromStdString(section.description)},
-            {QStringLiteral("isBasic"), section.shortTitle == "Basic"},
+            {QStringLiteral("isBasic"), section.key == "basic"},
         });
     }
     return list;

@@ -13,7 +13,8 @@ namespace plotwright::ui {
 QString iconName(calculators::SectionIcon icon);
 
 // The catalog's sections for the home's navigation, in catalog order:
-// { title, shortTitle, icon, description, isBasic }.
+// { key, title, shortTitle, icon, description, isBasic }. Pages and navigation go by `key`
+// ("irrigation", "landscape", "fertilizer", "basic"); the titles are for display.
 class Catalog : public QObject {
     Q_OBJECT
     QML_ELEMENT

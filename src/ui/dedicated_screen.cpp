@@ -2,15 +2,19 @@
 
 namespace plotwright::ui {
 
-QString dedicatedScreenTitle(calculators::DedicatedScreen screen) {
-    for (const auto& section : calculators::sections()) {
-        for (const auto& entry : section.calculators) {
-            if (entry.screen == screen) {
-                return QString::fromStdString(entry.title);
-            }
-        }
+std::string dedicatedScreenKey(calculators::DedicatedScreen screen) {
+    switch (screen) {
+        case calculators::DedicatedScreen::irrigationRun:
+            return "irrigation.run";
+        case calculators::DedicatedScreen::materialEstimate:
+            return "landscape.material-estimate";
     }
-    return QString();
+    return {};
+}
+
+QString dedicatedScreenTitle(calculators::DedicatedScreen screen) {
+    const auto entry = calculators::findCalculatorByKey(dedicatedScreenKey(screen));
+    return entry ? QString::fromStdString(entry->calculator->title) : QString();
 }
 
 }  // namespace plotwright::ui

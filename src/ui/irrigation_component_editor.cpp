@@ -1,5 +1,6 @@
 #include "ui/irrigation_component_editor.h"
 
+#include "calculators/number_entry.h"
 #include "core/number_text.h"
 #include "storage/irrigation_preset.h"
 #include "storage/time_text.h"
@@ -19,9 +20,11 @@ QString numberText(const std::optional<double>& value) {
     return value ? QString::fromStdString(core::plainNumberText(*value)) : QString();
 }
 
-// A text that is not a number gives an absent value, which the preset's check then refuses.
-std::optional<double> numberOf(const QString& text) {
-    return core::readNumber(text.trimmed().toStdString());
+// A text that is not a number gives an absent value, which the preset's check then refuses; a
+// measurement is converted to the field's unit ("25 mm" for a diameter in inches), and one of
+// the wrong kind raises its own message naming the field.
+std::optional<double> numberOf(const QString& text, const char* label, core::Unit unit) {
+    return calculators::readNumberEntry(text.toStdString(), {label, unit});
 }
 
 }  // namespace
@@ -78,14 +81,14 @@ bool IrrigationComponentEditor::save() {
     storage::IrrigationPreset preset;
     preset.name = name_.trimmed().toStdString();
     preset.kind = kind_.toStdString();
-    if (outlet()) {
-        preset.pressure = numberOf(pressureText_);
-        preset.flow = numberOf(flowText_);
-    } else {
-        preset.diameter = numberOf(diameterText_);
-        preset.k = numberOf(kText_);
-    }
     const auto failure = guarded("Saving an irrigation component", [&] {
+        if (outlet()) {
+            preset.pressure = numberOf(pressureText_, "Rated pressure", core::Unit::psi);
+            preset.flow = numberOf(flowText_, "Rated flow", core::Unit::gallonPerMinute);
+        } else {
+            preset.diameter = numberOf(diameterText_, "Actual inside diameter", core::Unit::inch);
+            preset.k = numberOf(kText_, "Loss coefficient K", core::Unit::one);
+        }
         preset.validate();
         const std::string key = key_.isEmpty() ? std::to_string(clock_()) : key_.toStdString();
         controller()->controller().setIrrigationPreset(key, preset);

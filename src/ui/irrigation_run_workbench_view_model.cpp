@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "calculators/irrigation.h"
+#include "calculators/number_entry.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/quantity.h"
@@ -37,18 +38,20 @@ bool readsK(IrrigationPartType type) {
 }
 
 // The error names the field as "part-{row}-{key}", so the screen can take the focus there.
-double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field) {
-    const auto number = core::readNumber(trimmed(text));
+double readPartNumber(const std::string& text, std::size_t n, const char* key, const char* field,
+                      Unit unit) {
+    const std::string where = "Part " + std::to_string(n) + " " + field;
+    const std::string name = "part-" + std::to_string(n - 1) + "-" + key;
+    const auto number = calculators::readNumberEntry(text, {where, unit, name});
     if (!number) {
-        throw core::ArgumentError(
-            "Enter a valid number for Part " + std::to_string(n) + " " + field + ".",
-            "part-" + std::to_string(n - 1) + "-" + key);
+        throw core::ArgumentError("Enter a valid number for " + where + ".", name);
     }
     return *number;
 }
 
-double readStart(const QString& text, const char* key, const char* message) {
-    const auto number = core::readNumber(text.trimmed().toStdString());
+double readStart(const QString& text, const char* key, const char* label, Unit unit,
+                 const char* message) {
+    const auto number = calculators::readNumberEntry(text.toStdString(), {label, unit, key});
     if (!number) {
         throw core::ArgumentError(message, key);
     }
@@ -119,12 +122,6 @@ QString fixed3(double value) {
 
 }  // namespace
 
-const std::vector<std::string>& irrigationJointKinds() {
-    static const std::vector<std::string> kinds = {"Coupling", "45° elbow", "90° elbow",
-                                                   "Tee",      "Reducer",   "Other"};
-    return kinds;
-}
-
 std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& drafts) {
     std::vector<IrrigationPart> parts;
     parts.reserve(drafts.size());
@@ -135,27 +132,31 @@ std::vector<IrrigationPart> irrigationRunParts(const std::vector<PartDraft>& dra
         std::optional<Quantity> diameter;
         if (type != IrrigationPartType::outlet) {
             diameter = Quantity(
-                readPartNumber(draft.diameterText, n, "diameter", "inside diameter"), Unit::inch);
+                readPartNumber(draft.diameterText, n, "diameter", "inside diameter", Unit::inch),
+                Unit::inch);
         }
         std::optional<Quantity> length;
         double c = 150;
         if (hasLengthAndC(type)) {
-            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length"), Unit::foot);
-            c = readPartNumber(draft.cText, n, "c", "C");
+            length = Quantity(readPartNumber(draft.lengthText, n, "length", "length", Unit::foot),
+                              Unit::foot);
+            c = readPartNumber(draft.cText, n, "c", "C", Unit::one);
         }
         std::optional<double> k;
         if (readsK(type) || (type == IrrigationPartType::riser && !trimmed(draft.kText).empty())) {
-            k = readPartNumber(draft.kText, n, "k", "K factor");
+            k = readPartNumber(draft.kText, n, "k", "K factor", Unit::one);
         }
         std::optional<Quantity> elevation;
         if (hasLengthAndC(type)) {
-            elevation = Quantity(readPartNumber(draft.elevationText, n, "elevation", "elevation"),
-                                 Unit::foot);
+            elevation = Quantity(
+                readPartNumber(draft.elevationText, n, "elevation", "elevation", Unit::foot),
+                Unit::foot);
         }
-        const Quantity outlet(readPartNumber(draft.outletText, n, "outlet", "flow draw"),
-                              Unit::gallonPerMinute);
+        const Quantity outlet(
+            readPartNumber(draft.outletText, n, "outlet", "flow draw", Unit::gallonPerMinute),
+            Unit::gallonPerMinute);
         const std::string label = type == IrrigationPartType::joint
-                                      ? draft.jointKind
+                                      ? calculators::irrigationJointKindLabel(draft.jointKind)
                                       : calculators::irrigationPartTypeName(type);
         parts.push_back({type, label, diameter, length, c, k, elevation, outlet});
     }
@@ -261,11 +262,8 @@ QVariant IrrigationPartDraftListModel::data(const QModelIndex& index, int role) 
         case Qt::DisplayRole:
         case TypeNameRole:
             return qText(calculators::irrigationPartTypeName(d.type));
-        case JointKindIndexRole: {
-            const auto& kinds = irrigationJointKinds();
-            const auto found = std::find(kinds.begin(), kinds.end(), d.jointKind);
-            return found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
-        }
+        case JointKindIndexRole:
+            return static_cast<int>(d.jointKind);
         case IsJointRole:
             return d.type == IrrigationPartType::joint;
         case FieldsRole:
@@ -410,8 +408,8 @@ QStringList IrrigationRunWorkbenchViewModel::typeNames() {
 
 QStringList IrrigationRunWorkbenchViewModel::jointKinds() {
     QStringList kinds;
-    for (const auto& kind : irrigationJointKinds()) {
-        kinds.append(qText(kind));
+    for (const auto kind : calculators::irrigationJointKindList) {
+        kinds.append(qText(calculators::irrigationJointKindLabel(kind)));
     }
     return kinds;
 }
@@ -494,8 +492,9 @@ void IrrigationRunWorkbenchViewModel::chooseType(int row, int typeIndex) {
 }
 
 void IrrigationRunWorkbenchViewModel::chooseJointKind(int row, int kindIndex) {
-    const auto& kinds = irrigationJointKinds();
-    if (!drafts_.validRow(row) || kindIndex < 0 || kindIndex >= static_cast<int>(kinds.size())) {
+    const auto& kinds = calculators::irrigationJointKindList;
+    if (!drafts_.validRow(row) || kindIndex < 0 ||
+        kindIndex >= static_cast<int>(std::size(kinds))) {
         return;
     }
     drafts_.change(row, {IrrigationPartDraftListModel::JointKindIndexRole}, [&](PartDraft& draft) {
@@ -565,10 +564,12 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         try {
             const auto parts = irrigationRunParts(drafts);
             const Quantity pressure(
-                readStart(pressureText_, "pressure", "Enter a valid number for A starting PSI."),
+                readStart(pressureText_, "pressure", "A • Initial pressure", Unit::psi,
+                          "Enter a valid number for A starting PSI."),
                 Unit::psi);
             const Quantity flow(
-                readStart(flowText_, "flow", "Enter a valid number for B starting GPM."),
+                readStart(flowText_, "flow", "B • Initial flow", Unit::gallonPerMinute,
+                          "Enter a valid number for B starting GPM."),
                 Unit::gallonPerMinute);
             run = calculators::IrrigationRunCalculators::calculate(pressure, flow, parts);
         } catch (const core::ArgumentError& error) {

@@ -24,7 +24,7 @@ namespace plotwright::ui {
 // only decides which of them are shown and read.
 struct PartDraft {
     calculators::IrrigationPartType type = calculators::IrrigationPartType::pipe;
-    std::string jointKind = "90° elbow";
+    calculators::IrrigationJointKind jointKind = calculators::IrrigationJointKind::elbow90;
     std::string diameterText = "1";
     std::string lengthText = "100";
     std::string cText = "150";
@@ -32,9 +32,6 @@ struct PartDraft {
     std::string elevationText = "0";
     std::string outletText = "0";
 };
-
-// The fitting kinds a joint draft offers.
-const std::vector<std::string>& irrigationJointKinds();
 
 // The parts the drafts stand for, in order; raises core::ArgumentError("Enter a valid number for
 // Part {n} {field}.") for the first text that is not a number.

@@ -398,10 +398,19 @@ QVariantMap LocalHistoryViewModel::entryAt(int row) const {
     for (const auto& line : entry->inputs) {
         inputs.append(QString::fromStdString(line));
     }
-    return {{QStringLiteral("section"), QString::fromStdString(entry->section)},
-            {QStringLiteral("calculator"), QString::fromStdString(entry->calculator)},
-            {QStringLiteral("inputs"), inputs},
-            {QStringLiteral("formula"), QString::fromStdString(entry->formula)}};
+    // The record's titles become catalog keys here, once; whoever reopens the entry goes by key.
+    // Both are empty when the catalog no longer has the entry.
+    const auto* section = calculators::findSectionByRecordTitle(entry->section);
+    const auto calculator =
+        calculators::findCalculatorByRecordTitles(entry->section, entry->calculator);
+    return {
+        {QStringLiteral("section"), QString::fromStdString(entry->section)},
+        {QStringLiteral("calculator"), QString::fromStdString(entry->calculator)},
+        {QStringLiteral("sectionKey"), section ? QString::fromStdString(section->key) : QString()},
+        {QStringLiteral("calculatorKey"),
+         calculator ? QString::fromStdString(calculator->calculator->key) : QString()},
+        {QStringLiteral("inputs"), inputs},
+        {QStringLiteral("formula"), QString::fromStdString(entry->formula)}};
 }
 
 void LocalHistoryViewModel::deleteEntry(int row) {

@@ -128,7 +128,8 @@ public:
     Q_INVOKABLE bool isSectionChosen(const QString& section) const {
         return chosenSections_.contains(section);
     }
-    // The entry shown at row as {section, calculator, inputs, formula}, for opening it again.
+    // The entry shown at row as {section, calculator, sectionKey, calculatorKey, inputs, formula},
+    // for opening it again; the keys are empty when the catalog no longer has the entry.
     Q_INVOKABLE QVariantMap entryAt(int row) const;
     // Writes the entries shown (the search and chips applied) to a file: format 0 is CSV as
     // plotwright-calc history --csv writes it, 1 a PDF report on A4, 2 on Letter. Returns the

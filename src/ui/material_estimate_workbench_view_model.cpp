@@ -4,6 +4,7 @@
 #include <array>
 
 #include "calculators/material_estimate_text.h"
+#include "calculators/number_entry.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "storage/recorded_calculation.h"
@@ -26,18 +27,25 @@ struct FieldSpec {
     const char* label;
     const char* unit;
     const char* text;
+    // What a typed number is read in; a price has no unit a field can convert.
+    Unit typedUnit;
 };
 
 constexpr std::array<FieldSpec, 8> fieldSpecs = {{
-    {"length", "Length", "ft", "20"},
-    {"width", "Width", "ft", "10"},
-    {"area", "Area", "ft²", "200"},
-    {"depth", "Material depth", "in", "3"},
-    {"volume", "Material volume", "yd³", "2"},
-    {"price", "Price per cubic yard", "$/yd³", ""},
-    {"weight", "Est. weight per cubic yard", "lb/yd³", ""},
-    {"waste", "Waste allowance", "%", ""},
+    {"length", "Length", "ft", "20", Unit::foot},
+    {"width", "Width", "ft", "10", Unit::foot},
+    {"area", "Area", "ft²", "200", Unit::squareFoot},
+    {"depth", "Material depth", "in", "3", Unit::inch},
+    {"volume", "Material volume", "yd³", "2", Unit::cubicYard},
+    {"price", "Price per cubic yard", "$/yd³", "", Unit::one},
+    {"weight", "Est. weight per cubic yard", "lb/yd³", "", Unit::poundPerCubicYard},
+    {"waste", "Waste allowance", "%", "", Unit::percent},
 }};
+
+const FieldSpec& specOf(std::string_view key) {
+    return *std::find_if(fieldSpecs.begin(), fieldSpecs.end(),
+                         [&](const FieldSpec& spec) { return key == spec.key; });
+}
 
 constexpr const char* defaultMaterial = "gravel";
 
@@ -236,7 +244,8 @@ std::optional<double> MaterialEstimateWorkbenchViewModel::readOptional(const cha
 
 double MaterialEstimateWorkbenchViewModel::readRequired(const char* key, const char* name) const {
     const std::string typed = text(key);
-    const auto value = core::readNumber(typed);
+    const FieldSpec& spec = specOf(key);
+    const auto value = calculators::readNumberEntry(typed, {spec.label, spec.typedUnit, key});
     if (!value) {
         throw ArgumentError(std::string("Enter a valid number for ") + name + ".", key, typed);
     }

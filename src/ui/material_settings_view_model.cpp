@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calculators/material_estimate.h"
+#include "calculators/number_entry.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "storage/material_names.h"
@@ -18,16 +19,19 @@ namespace {
 struct ValueSpec {
     std::optional<double> MaterialPreset::*member;
     const char* label;
-    bool positive;  // zero is no package size
+    bool positive;    // zero is no package size
+    core::Unit unit;  // what a typed number is read in
 };
 
 const std::array<ValueSpec, 6> valueSpecs = {{
-    {&MaterialPreset::pricePerCubicYard, "Bulk price (USD/yd³)", false},
-    {&MaterialPreset::poundsPerCubicYard, "Bulk density (lb/yd³)", false},
-    {&MaterialPreset::packageWeight, "Package weight (lb)", false},
-    {&MaterialPreset::packageVolume, "Package volume (ft³)", true},
-    {&MaterialPreset::packageCoverage, "Package coverage (ft²)", true},
-    {&MaterialPreset::packagePrice, "Package price (USD)", false},
+    {&MaterialPreset::pricePerCubicYard, "Bulk price (USD/yd³)", false, core::Unit::one},
+    {&MaterialPreset::poundsPerCubicYard, "Bulk density (lb/yd³)", false,
+     core::Unit::poundPerCubicYard},
+    {&MaterialPreset::packageWeight, "Package weight (lb)", false, core::Unit::pound},
+    // Cubic feet are no unit of the calculators, so this field takes sums but no units.
+    {&MaterialPreset::packageVolume, "Package volume (ft³)", true, core::Unit::one},
+    {&MaterialPreset::packageCoverage, "Package coverage (ft²)", true, core::Unit::squareFoot},
+    {&MaterialPreset::packagePrice, "Package price (USD)", false, core::Unit::one},
 }};
 
 bool builtIn(const QString& key) {
@@ -110,7 +114,12 @@ QString MaterialSettingsViewModel::save(const QString& key, const QString& name,
         if (core::trimWhiteSpace(text).empty()) {
             continue;
         }
-        const auto value = core::readNumber(text);
+        std::optional<double> value;
+        try {
+            value = calculators::readNumberEntry(text, {spec.label, spec.unit});
+        } catch (const core::ArgumentError& error) {
+            return QString::fromStdString(error.message());
+        }
         if (!value || *value < 0 || (spec.positive && *value == 0)) {
             return QStringLiteral("Invalid ") + QString::fromUtf8(spec.label);
         }

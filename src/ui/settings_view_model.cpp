@@ -38,7 +38,7 @@ SettingsViewModel::SettingsViewModel(QObject* parent)
     : ScopedViewModel(parent), irrigationComponents_(this) {
     const auto& sections = calculators::sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (sections[i].shortTitle != "Basic") {
+        if (sections[i].key != "basic") {
             visibilityGroups_.push_back(
                 std::make_unique<CalculatorVisibilityModel>(static_cast<int>(i)));
             groupList_.append(visibilityGroups_.back().get());

@@ -81,12 +81,33 @@ TEST(Catalog, KeysAreUniqueFindableAndFixed) {
             EXPECT_EQ(found->calculator, &c);
         }
     }
-    EXPECT_EQ(findCalculatorByKey("landscape.material-volume")->calculator->title, "Material volume");
-    EXPECT_EQ(findCalculatorByKey("irrigation.run")->calculator->screen, DedicatedScreen::irrigationRun);
+    EXPECT_EQ(findCalculatorByKey("landscape.material-volume")->calculator->title,
+              "Material volume");
+    EXPECT_EQ(findCalculatorByKey("irrigation.run")->calculator->screen,
+              DedicatedScreen::irrigationRun);
     EXPECT_EQ(findCalculatorByKey("landscape.material-estimate")->calculator->screen,
               DedicatedScreen::materialEstimate);
     EXPECT_FALSE(findCalculatorByKey("Landscape/Material volume"));
     EXPECT_EQ(findSectionByKey("Landscape"), nullptr);
+}
+
+// A history record carries the section's long title and the entry's title.
+TEST(Catalog, RecordTitlesLeadToTheEntry) {
+    for (const auto& section : sections()) {
+        EXPECT_EQ(findSectionByRecordTitle(section.title), &section);
+        for (const auto& c : section.calculators) {
+            const auto found = findCalculatorByRecordTitles(section.title, c.title);
+            ASSERT_TRUE(found) << c.title;
+            EXPECT_EQ(found->calculator->key, c.key);
+        }
+    }
+    EXPECT_EQ(findCalculatorByRecordTitles("Landscape Design", "Slope / grade")->calculator->key,
+              "landscape.slope");
+    // Short titles, other sections' entries and renamed entries lead nowhere.
+    EXPECT_FALSE(findCalculatorByRecordTitles("Landscape", "Slope / grade"));
+    EXPECT_FALSE(findCalculatorByRecordTitles("Irrigation", "Slope / grade"));
+    EXPECT_FALSE(findCalculatorByRecordTitles("Landscape Design", "Slope"));
+    EXPECT_EQ(findSectionByRecordTitle("Landscape"), nullptr);
 }
 
 TEST(Catalog, EveryFormEntryComputesFromItsDefaults) {

@@ -56,9 +56,9 @@ TEST(FormReading, ReadFieldAcceptsDecimalLiteralsAfterTrimming) {
 }
 
 TEST(FormReading, ReadFieldRejectsEverythingElseNamingTheField) {
-    const NumberInput depth{"depth", "Depth", "3", "in"};
-    const char* rejected[] = {"1,5", "12 ft", "Infinity", "-Infinity", "NaN",  "",  "   ", "-", "+",
-                              ".",   "1e",    "e3",       "1e999",     "0x10", "½", "3 in"};
+    const NumberInput depth{"depth", "Depth", "3", "in", false, core::Unit::inch};
+    const char* rejected[] = {"12 abc", "Infinity", "-Infinity", "NaN", "",      "",     "   ", "-",
+                              "+",      ".",        "1e",        "e3",  "1e999", "0x10", "½"};
     for (const char* text : rejected) {
         SCOPED_TRACE(text);
         const core::ArgumentError error = argumentErrorOf([&] { readField(depth, text); });
@@ -68,6 +68,32 @@ TEST(FormReading, ReadFieldRejectsEverythingElseNamingTheField) {
         ASSERT_TRUE(std::holds_alternative<std::string>(*error.invalidValue()));
         EXPECT_EQ(std::get<std::string>(*error.invalidValue()), text) << "the text as typed";
     }
+}
+
+// Typed units, sums and grouping reach every form through readField; a unit of the wrong kind
+// or a misplaced comma is named with the field.
+TEST(FormReading, ReadFieldTakesUnitsSumsAndSeparatorsInTheFieldsUnit) {
+    const CalculatorDefinition& volume = *entryById("Landscape/Material volume").calculator;
+    const NumberInput& area = volume.inputs[0];
+    const NumberInput& depth = volume.inputs[1];
+    ASSERT_EQ(depth.unit, core::Unit::inch);
+    ASSERT_EQ(area.unit, core::Unit::squareFoot);
+    EXPECT_EQ(readField(depth, "3 in"), 3.0);
+    EXPECT_DOUBLE_EQ(readField(depth, "75 mm"), (75 * 0.001) / 0.0254);
+    EXPECT_EQ(readField(depth, "1 ft"), 12.0);
+    EXPECT_EQ(readField(area, "20*40+200"), 1000.0);
+    EXPECT_EQ(readField(area, "1,000"), 1000.0);
+    EXPECT_EQ(readField(depth, "2,5", core::UnitSystem::metric), 2.5);
+    EXPECT_EQ(readFields(volume, {"10 * 100", "2,5"}, core::UnitSystem::metric),
+              (ComputeInputs{{"area", 1000.0}, {"depth", 2.5}}));
+
+    const core::ArgumentError mass = argumentErrorOf([&] { readField(depth, "3 kg"); });
+    EXPECT_EQ(mass.message(), "Depth: “3 kg” is a mass; enter a length.");
+    EXPECT_EQ(mass.name(), std::optional<std::string>("depth"));
+    const core::ArgumentError comma = argumentErrorOf([&] { readField(depth, "2,5"); });
+    EXPECT_EQ(comma.message(),
+              "Depth: in “2,5” a comma can only separate thousands, as in 1,250.5; use a point "
+              "for decimals.");
 }
 
 TEST(FormReading, ReadFieldsReadsEveryFieldByKey) {
@@ -85,15 +111,15 @@ TEST(FormReading, ReadFieldsStopsAtTheFirstInvalidFieldInDisplayOrder) {
     ASSERT_EQ(entry.inputs[0].key, "pressure");
     ASSERT_EQ(entry.inputs[1].key, "elevation");
 
-    const core::ArgumentError both = argumentErrorOf([&] { readFields(entry, {"x", "1,5"}); });
+    const core::ArgumentError both = argumentErrorOf([&] { readFields(entry, {"x", "1;5"}); });
     EXPECT_EQ(both.message(), invalidNumberMessage("Starting pressure"));
     EXPECT_EQ(both.name(), std::optional<std::string>("pressure"));
     EXPECT_EQ(std::get<std::string>(both.invalidValue().value()), "x");
 
-    const core::ArgumentError second = argumentErrorOf([&] { readFields(entry, {"55", "1,5"}); });
+    const core::ArgumentError second = argumentErrorOf([&] { readFields(entry, {"55", "1;5"}); });
     EXPECT_EQ(second.message(), invalidNumberMessage("Elevation gain (negative = downhill)"));
     EXPECT_EQ(second.name(), std::optional<std::string>("elevation"));
-    EXPECT_EQ(std::get<std::string>(second.invalidValue().value()), "1,5");
+    EXPECT_EQ(std::get<std::string>(second.invalidValue().value()), "1;5");
 }
 
 TEST(FormReading, ReadFieldsAndInputLinesWantOneTextPerField) {
@@ -141,6 +167,32 @@ TEST(FormReading, RecordedLinesGiveTheTextsBack) {
     EXPECT_EQ(textsFromInputLines(volume, {"Area: 12 m²", "Depth: 2in"}),
               (std::vector<std::optional<std::string>>{"12 m²", "2in"}))
         << "a changed unit stays in the text, which then fails to read as a number";
+}
+
+// Every field knows the unit its label shows, so its own unit typed after a number changes
+// nothing, and a unit of another kind is refused naming the field.
+TEST(FormReading, EveryFieldReadsItsOwnUnitLabel) {
+    for (const auto& section : sections()) {
+        for (const auto& entry : section.calculators) {
+            for (const auto& input : entry.inputs) {
+                SCOPED_TRACE(entry.title + " " + input.key);
+                if (input.unitLabel.empty()) {
+                    EXPECT_EQ(input.unit, core::Unit::one);
+                    continue;
+                }
+                EXPECT_EQ(readField(input, "2.5 " + input.unitLabel), 2.5);
+                EXPECT_EQ(readField(input, "2.5" + input.unitLabel + "*2"), 5.0);
+                const bool pressure = core::dimensionOf(input.unit) == core::Dimension::pressure;
+                try {
+                    readField(input, pressure ? "2 ft" : "2 psi");
+                    ADD_FAILURE() << "a unit of another kind was taken";
+                } catch (const core::ArgumentError& error) {
+                    EXPECT_TRUE(error.message().starts_with(input.label + ": “2 "))
+                        << error.message();
+                }
+            }
+        }
+    }
 }
 
 TEST(FormReading, SignControlsBelongToElevationAndRise) {

@@ -276,5 +276,27 @@ TEST(IrrigationRun, AcceptsAnyUnitsOfTheRightDimension) {
     EXPECT_FALSE(irrigationPartTypeFromName("Pipe"));
 }
 
+// Keys are stored in jobs and sessions: they must round-trip and never change.
+TEST(IrrigationRun, PartTypesAndJointKindsHaveFixedKeys) {
+    std::string keys;
+    for (auto type : irrigationPartTypes) {
+        keys += irrigationPartTypeKey(type) + ";";
+        EXPECT_EQ(irrigationPartTypeFromKey(irrigationPartTypeKey(type)), type);
+    }
+    EXPECT_EQ(keys, "pipe;joint;riser;valve;outlet;");
+    std::string kinds;
+    for (auto kind : irrigationJointKindList) {
+        kinds += irrigationJointKindKey(kind) + "=" + irrigationJointKindLabel(kind) + ";";
+        EXPECT_EQ(irrigationJointKindFromKey(irrigationJointKindKey(kind)), kind);
+        EXPECT_EQ(irrigationJointKindFromLabel(irrigationJointKindLabel(kind)), kind);
+    }
+    EXPECT_EQ(kinds,
+              "coupling=Coupling;elbow-45=45° elbow;elbow-90=90° elbow;tee=Tee;reducer=Reducer;"
+              "other=Other;");
+    EXPECT_FALSE(irrigationPartTypeFromKey("Pipe"));
+    EXPECT_FALSE(irrigationJointKindFromKey("90° elbow"));
+    EXPECT_FALSE(irrigationJointKindFromLabel("elbow-90"));
+}
+
 }  // namespace
 }  // namespace plotwright::calculators

@@ -66,6 +66,12 @@ TEST(MaterialEstimate, RectangleAreaAndVolume) {
               "straw;sand=Sand;other=Other;");
     EXPECT_EQ(materialKindFromName("pineStraw"), MaterialKind::pineStraw);
     EXPECT_FALSE(materialKindFromName("Gravel"));
+    // The key is the stored preset key, so jobs and presets name a material alike.
+    for (auto kind : materialKinds) {
+        EXPECT_EQ(materialKindKey(kind), materialKindName(kind));
+        EXPECT_EQ(materialKindFromKey(materialKindKey(kind)), kind);
+    }
+    EXPECT_FALSE(materialKindFromKey("custom:Red lava"));
 }
 
 TEST(MaterialEstimate, FailuresInCheckOrder) {

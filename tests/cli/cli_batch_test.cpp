@@ -65,16 +65,18 @@ TEST(CliRunEach, OneCsvRowPerInputRow) {
               "20,9.5,189.99999999999997,ft²,190.0 ft²,\n"
               "abc,4,,,,Enter a valid number for “Length”.\n"
               ",3,,,,The row has 1 fields where the header has 2.\n"
-              "2,\"1,5\",,,,Enter a valid number for “Width”.\n");
+              "2,\"1,5\",,,,\"Width: in “1,5” a comma can only separate thousands, as in "
+              "1,250.5; use a point for decimals.\"\n");
     EXPECT_EQ(r.err,
               "line 3: Enter a valid number for “Length”.\n"
               "line 4: The row has 1 fields where the header has 2.\n"
-              "line 5: Enter a valid number for “Width”.\n");
+              "line 5: Width: in “1,5” a comma can only separate thousands, as in 1,250.5; use a "
+              "point for decimals.\n");
 }
 
 TEST(CliRunEach, InputsThatWouldRunAsFormulasStayText) {
-    auto r = run({"run", "Landscape/Rectangle area", "--each", "-"},
-                 "length,width\n=1+1,-3\n@x,-2+3\n");
+    auto r =
+        run({"run", "Landscape/Rectangle area", "--each", "-"}, "length,width\n=1+1,-3\n@x,-2+3\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("\n'=1+1,-3,,,,"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n'@x,'-2+3,,,,"), std::string::npos) << r.out;

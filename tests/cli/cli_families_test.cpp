@@ -136,8 +136,10 @@ TEST(CliFamilies, IrrigationRunErrors) {
          "malformed JSON at line 1, column 46: syntax error while parsing value"},
         {R"([1, 2])", 64, "must be a JSON object"},
         {R"({"flowGpm": 12, "parts": []})", 64, "missing pressurePsi"},
-        {R"({"pressurePsi": "55", "flowGpm": 12, "parts": []})", 64,
-         "pressurePsi must be a finite number"},
+        {R"({"pressurePsi": "fifty", "flowGpm": 12, "parts": []})", 64,
+         "pressurePsi must be a number, got \"fifty\""},
+        {R"({"pressurePsi": 55, "flowGpm": 12, "parts": [{"type": "pipe", "diameterIn": "3 kg"}]})",
+         64, "parts[0].diameterIn: “3 kg” is a mass; enter a length.\n"},
         {R"({"pressurePsi": 55, "flowGpm": 12, "parts": {}})", 64, "parts must be an array"},
         {R"({"pressurePsi": 55, "flowGpm": 12, "parts": [{"type": "pipe", "lengthFt": true}]})", 64,
          "parts[0].lengthFt must be a finite number"},
@@ -162,6 +164,45 @@ TEST(CliFamilies, IrrigationRunErrors) {
     auto missing = run({"irrigation-run", "/nonexistent/run.json"});
     EXPECT_EQ(missing.code, 64);
     EXPECT_TRUE(contains(missing.err, "cannot read \"/nonexistent/run.json\""));
+}
+
+// Values are read as the window reads its fields: units of the field's kind, feet and inches,
+// sums and thousands commas give the same answers as the plain numbers they stand for.
+TEST(CliFamilies, TypedUnitsAndSumsGiveTheSameAnswers) {
+    const std::string area = "Landscape/Rectangle area";
+    auto plain = run({"run", area, "length=12.5", "width=40"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    for (const auto& [length, width] : std::vector<std::pair<std::string, std::string>>{
+             {"length=12ft6in", "width=480in"},
+             {"length=12'6\"", "width=12.192 m"},
+             {"length=12 ft + 6 in", "width=(30+50)/2"},
+             {"length=150in", "width=13 yd 1ft"}}) {
+        auto typed = run({"run", area, length, width});
+        EXPECT_EQ(typed.code, 0) << typed.err;
+        EXPECT_EQ(typed.out, plain.out) << length << " " << width;
+    }
+    EXPECT_EQ(run({"run", "landscape.rectangle-area", "length=12.5", "width=40"}).out, plain.out)
+        << "a calculator may be named by its key";
+    auto wrongKind = run({"run", area, "length=3kg"});
+    EXPECT_EQ(wrongKind.code, 2);
+    EXPECT_EQ(wrongKind.err, "Length: “3kg” is a mass; enter a length.\n");
+    auto comma = run({"run", area, "length=1,5"});
+    EXPECT_EQ(comma.code, 2);
+    EXPECT_TRUE(contains(comma.err, "a comma can only separate thousands")) << comma.err;
+
+    auto typedRun = irrigationRun(R"({"pressurePsi": "50+5", "flowGpm": "45.42494 L/min",
+        "parts": [{"type": "pipe", "diameterIn": "25.4 mm", "lengthFt": "99'12\"",
+                   "elevationFt": "0 m"}]})");
+    ASSERT_EQ(typedRun.code, 0) << typedRun.err;
+    EXPECT_EQ(typedRun.out, irrigationRun(defaultRun).out);
+
+    auto material = run({"material", "--rectangle", "6.096m", "10", "3in"});
+    ASSERT_EQ(material.code, 0) << material.err;
+    EXPECT_EQ(material.out, run({"material", "--rectangle", "20", "10", "3"}).out);
+    auto materialKind = run({"material", "--rectangle", "20", "10", "3kg"});
+    EXPECT_EQ(materialKind.code, 64);
+    EXPECT_TRUE(contains(materialKind.err, "depth: “3kg” is a mass; enter a length.\n"))
+        << materialKind.err;
 }
 
 TEST(CliFamilies, MaterialEstimateCard) {

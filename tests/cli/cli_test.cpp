@@ -53,7 +53,7 @@ TEST(Cli, ErrorsAndExitCodes) {
         // The first invalid field in the form's order, whatever the order of the arguments.
         {{"run", "Irrigation/Pressure and elevation", "elevation=down", "pressure=1,5"},
          2,
-         "Enter a valid number for “Starting pressure”.\n"},
+         "Starting pressure: in “1,5” a comma can only separate thousands"},
         {{"run", "Landscape/Slope / grade", "height=3"}, 64, "unknown input \"height\""},
         {{"run", "Landscape/Nope"}, 64, "unknown calculator \"Landscape/Nope\""},
         {{"run"}, 64, "missing calculator id"},

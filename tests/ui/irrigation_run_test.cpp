@@ -154,10 +154,20 @@ private slots:
         QTest::addColumn<QString>("message");
         // Each step: "part,type" chooses a type, "part,key=text" types into a part,
         // "A=text"/"B=text" type into A or B, "add" adds a part.
-        QTest::newRow("parts before A") << QStringList{"A=x", "add", "1,diameter=1,5"}
+        QTest::newRow("parts before A") << QStringList{"A=x", "add", "1,diameter=1;5"}
                                         << "Enter a valid number for Part 2 inside diameter.";
-        QTest::newRow("length") << QStringList{"0,length=12 ft"}
+        QTest::newRow("length") << QStringList{"0,length=12 ft x"}
                                 << "Enter a valid number for Part 1 length.";
+        QTest::newRow("length of the wrong kind")
+            << QStringList{"0,length=12 psi"}
+            << "Part 1 length: “12 psi” is a pressure; enter a length.";
+        QTest::newRow("A of the wrong kind")
+            << QStringList{"A=12 GPM"}
+            << "A • Initial pressure: “12 GPM” is a flow rate; enter a pressure.";
+        QTest::newRow("US comma in B")
+            << QStringList{"B=1,5"}
+            << "B • Initial flow: in “1,5” a comma can only separate thousands, as in 1,250.5; "
+               "use a point for decimals.";
         QTest::newRow("C") << QStringList{"0,c="} << "Enter a valid number for Part 1 C.";
         QTest::newRow("new joint needs K")
             << QStringList{"add", "1,type=1"} << "Enter a valid number for Part 2 K factor.";
@@ -415,6 +425,14 @@ private slots:
             << 2 << "Riser" << QStringList{"1", "Infinity", "", ""} << other;
         QTest::newRow("flow 0") << 3 << "Drip" << QStringList{"", "", "30", "0"} << QString();
         QTest::newRow("K 0") << 0 << "Coupling" << QStringList{" 1 ", "0", "", ""} << QString();
+        // Measurements convert to the field's unit; a wrong kind is named, not taken as absent.
+        QTest::newRow("diameter in mm")
+            << 0 << "Tee 25" << QStringList{"25 mm", "0.5+0.2", "", ""} << QString();
+        QTest::newRow("rated pressure in bar")
+            << 3 << "Rotor" << QStringList{"", "", "2 bar", "9 L/min"} << QString();
+        QTest::newRow("diameter of the wrong kind")
+            << 0 << "Tee" << QStringList{"25 psi", "1", "", ""}
+            << "Actual inside diameter: “25 psi” is a pressure; enter a length.";
     }
 
     void componentDialogSaveRules() {
@@ -442,6 +460,28 @@ private slots:
         if (message.isEmpty()) {
             QVERIFY(presets.find("1700000000123456") != nullptr);
         }
+        if (name == "Tee 25") {
+            QCOMPARE(*presets.find("1700000000123456")->diameter, 0.984251968503937);
+            QCOMPARE(*presets.find("1700000000123456")->k, 0.7);
+        }
+    }
+
+    // A run typed in other units, with sums and feet and inches, is the default run.
+    void typedUnitsGiveTheSameRun() {
+        Screen screen;
+        auto& run = screen.run;
+        run.setPressureText("50 + 5");
+        run.setFlowText("45.42494 L/min");
+        run.setPartText(0, "diameter", "25.4 mm");
+        run.setPartText(0, "length", "99'12\"");
+        run.setPartText(0, "elevation", "0 m");
+        run.calculate();
+        QVERIFY2(run.hasResult(), qPrintable(run.errorText()));
+        QCOMPARE(run.totals(), QStringList({"4.212 psi", "50.788 psi", "0.000 GPM", "12.000 GPM"}));
+        const auto& saved = screen.harness.model->data().history().front();
+        QCOMPARE(qTexts(saved.inputs)[2],
+                 QString("Part 1: pipe, ID 25.4 mm in, length 99'12\" ft, C 150, K , "
+                         "elevation 0 m ft, outlet 0 GPM"));
     }
 
     void componentDialogKindsAndKeys() {

@@ -105,6 +105,38 @@ private slots:
                                                         "Cost: 83.33 USD"}));
     }
 
+    // Measurements, sums and grouping commas are read in each field's unit; the record keeps
+    // the texts as typed; a unit of the wrong kind names the field.
+    void typedUnitsAndSums() {
+        Screen screen;
+        screen.type("length", "6.096 m");
+        screen.type("width", "9 ft 12 in");
+        screen.type("depth", "76.2mm");
+        screen.type("weight", "1,500");
+        screen.type("price", "40+5");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString());
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.852 yd³"));
+        QCOMPARE(screen.vm.figureLines(),
+                 QStringList({"Estimated weight: 2777.8 lb", "Estimated material cost: $83.33"}));
+        const auto& entry = screen.data().history().front();
+        QCOMPARE(entry.inputs.at(2), std::string("Length: 6.096 m ft"));
+        QCOMPARE(entry.inputs.at(4), std::string("Depth: 76.2mm in"));
+        QCOMPARE(entry.inputs.at(5), std::string("User price: 45.0 USD/yd³"));
+
+        screen.type("depth", "3 kg");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(),
+                 QString("Material depth: “3 kg” is a mass; enter a length."));
+        QCOMPARE(screen.vm.errorField(), QString("depth"));
+        screen.type("depth", "3");
+        screen.type("price", "4 ft");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(),
+                 QString("Price per cubic yard: “4 ft” has a unit; enter a plain number."));
+        QCOMPARE(screen.data().history().size(), std::size_t{1});
+    }
+
     void volumeModeHasNoAreaOrVolumeStep() {
         Screen screen;
         screen.vm.chooseMode(static_cast<int>(Mode::volume));

@@ -164,6 +164,29 @@ private slots:
         QCOMPARE(panel.stored("custom:Red lava") != nullptr, error.isEmpty());
     }
 
+    // Units of each field's kind are converted, sums evaluated; a wrong kind is named.
+    void typedUnitsAndSums() {
+        Panel panel;
+        QCOMPARE(panel.vm.save("", "Red lava",
+                               {"30+8", "1200 kg/m³", "18.14369480 kg", "0.5*4", "100 m²", "4,99"}),
+                 QString("Package price (USD): in “4,99” a comma can only separate thousands, as "
+                         "in 1,250.5; use a point for decimals."));
+        QCOMPARE(panel.vm.save("", "Red lava",
+                               {"30+8", "1200 kg/m³", "18.14369480 kg", "0.5*4", "100 m²", "4.99"}),
+                 QString());
+        const auto* preset = panel.stored("custom:Red lava");
+        QVERIFY(preset != nullptr);
+        QCOMPARE(*preset->pricePerCubicYard, 38.0);
+        QCOMPARE(*preset->poundsPerCubicYard, 2022.66592266709);
+        QCOMPARE(*preset->packageWeight, 40.0);
+        QCOMPARE(*preset->packageVolume, 2.0);
+        QCOMPARE(*preset->packageCoverage, 1076.39104167097);
+        QCOMPARE(panel.vm.save("custom:Red lava", "Red lava", {"", "", "40 ft", "", "", ""}),
+                 QString("Package weight (lb): “40 ft” is a length; enter a mass."));
+        QCOMPARE(panel.vm.save("custom:Red lava", "Red lava", {"", "", "", "2 ft", "", ""}),
+                 QString("Package volume (ft³): “2 ft” has a unit; enter a plain number."));
+    }
+
     void nothingChangesBeforeLoading() {
         ControllerHarness harness;
         MaterialSettingsViewModel vm;

@@ -62,31 +62,56 @@ class WorkbenchTest : public QObject {
 private slots:
     void fieldReading_data() {
         QTest::addColumn<QString>("rise");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("comma") << "1,5" << false;
-        QTest::newRow("unit typed") << "12 ft" << false;
-        QTest::newRow("spaces") << "  7  " << true;
-        QTest::newRow("leading point") << ".5" << true;
-        QTest::newRow("trailing point") << "5." << true;
-        QTest::newRow("exponent") << "1e3" << true;
-        QTest::newRow("Infinity") << "Infinity" << false;
-        QTest::newRow("NaN") << "NaN" << false;
-        QTest::newRow("overflow") << "1e400" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("lone minus") << "-" << false;
-        QTest::newRow("hex") << "0x10" << false;
+        QTest::addColumn<QString>("error");
+        const QString invalid = QStringLiteral("Enter a valid number for “Rise”.");
+        QTest::newRow("comma") << "1,5"
+                               << "Rise: in “1,5” a comma can only separate thousands, as in "
+                                  "1,250.5; use a point for decimals.";
+        QTest::newRow("thousands") << "1,250" << QString();
+        QTest::newRow("unit typed") << "12 ft" << QString();
+        QTest::newRow("feet and inches") << "2'6\"" << QString();
+        QTest::newRow("sum") << "(12+8)/2" << QString();
+        QTest::newRow("wrong kind") << "3 kg"
+                                    << "Rise: “3 kg” is a mass; enter a length.";
+        QTest::newRow("spaces") << "  7  " << QString();
+        QTest::newRow("leading point") << ".5" << QString();
+        QTest::newRow("trailing point") << "5." << QString();
+        QTest::newRow("exponent") << "1e3" << QString();
+        QTest::newRow("Infinity") << "Infinity" << invalid;
+        QTest::newRow("NaN") << "NaN" << invalid;
+        QTest::newRow("overflow") << "1e400" << invalid;
+        QTest::newRow("empty") << "" << invalid;
+        QTest::newRow("lone minus") << "-" << invalid;
+        QTest::newRow("hex") << "0x10" << invalid;
     }
     void fieldReading() {
         QFETCH(QString, rise);
-        QFETCH(bool, accepted);
+        QFETCH(QString, error);
         CalculatorWorkbenchViewModel workbench;
         workbench.setSectionIndex(landscape);
         workbench.loadCalculator(slope);
         workbench.setFieldText(inputIndex(workbench, "rise"), rise);
         workbench.calculate();
-        QCOMPARE(workbench.hasResult(), accepted);
-        QCOMPARE(workbench.errorText(),
-                 accepted ? QString() : QString("Enter a valid number for “Rise”."));
+        QCOMPARE(workbench.hasResult(), error.isEmpty());
+        QCOMPARE(workbench.errorText(), error);
+        if (!error.isEmpty()) {
+            QCOMPARE(workbench.errorField(), QString("rise"));
+        }
+    }
+
+    // What was typed is what the record keeps, units and all; the value is the converted one.
+    void typedUnitsAreRecordedAsTyped() {
+        CalculatorWorkbenchViewModel workbench;
+        workbench.setSectionKey("landscape");
+        QVERIFY(workbench.loadCalculatorByKey("landscape.material-volume"));
+        QCOMPARE(workbench.selectedKey(), QString("landscape.material-volume"));
+        workbench.setFieldText(inputIndex(workbench, "area"), "20*50");
+        workbench.setFieldText(inputIndex(workbench, "depth"), "76.2 mm");
+        workbench.calculate();
+        QVERIFY2(workbench.hasResult(), qPrintable(workbench.errorText()));
+        // 1000 ft² at 3 in, as the defaults give.
+        QCOMPARE(workbench.resultText(), QString("9.259 yd³"));
+        QVERIFY(workbench.resultPlainText().contains("• Area: 20*50 ft²\n• Depth: 76.2 mm in"));
     }
 
     void onlyTheFirstInvalidFieldIsNamed() {

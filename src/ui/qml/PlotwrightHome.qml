@@ -94,7 +94,7 @@ LocalDataScope {
 
     // A saved calculation opened again: its section's page shows it, ready to calculate.
     function reuse(entry: var) {
-        const index = home.sections.findIndex(section => section.title === entry.section);
+        const index = home.sections.findIndex(section => section.key === entry.sectionKey);
         if (index < 0)
             return;
         home.selectedIndex = index;
@@ -215,7 +215,7 @@ LocalDataScope {
                 Component {
                     id: workbenchPage
                     CalculatorWorkbenchPage {
-                        sectionIndex: pageLoader.index
+                        sectionKey: pageLoader.modelData.key
                         windowWidth: home.width
                     }
                 }

@@ -83,11 +83,11 @@ TestCase {
         compare(app.local.historyCount, 2);
 
         // A line whose label no longer matches leaves that field at its default, and says so.
-        compare(vm.reuse("Slope / grade", ["Rise: 3 ft", "Run (old label): 5 ft"]),
+        compare(vm.reuse("landscape.slope", "Slope / grade", ["Rise: 3 ft", "Run (old label): 5 ft"]),
                 "Not in the saved calculation, left at the default: Horizontal run.");
         compare(findChild(workbench, "field-rise").text, "3");
         compare(findChild(workbench, "field-run").text, "20");
-        compare(vm.reuse("No such calculator", []), "“No such calculator” is no longer a calculator of Landscape Design.");
+        compare(vm.reuse("", "No such calculator", []), "“No such calculator” is no longer a calculator of Landscape Design.");
     }
 
     function test_keypad() {

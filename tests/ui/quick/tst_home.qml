@@ -26,7 +26,7 @@ TestCase {
     Component {
         id: looseWorkbench
         CalculatorWorkbenchPage {
-            sectionIndex: 0
+            sectionKey: "irrigation"
             width: 400
             height: 400
         }
@@ -124,8 +124,42 @@ TestCase {
         compare(field.text, "1,5");
         mouseClick(findChild(irrigation, "calculateButton"));
         verify(findChild(irrigation, "errorCard").visible);
-        compare(findChild(irrigation, "errorText").text, "Enter a valid number for “Starting pressure”.");
+        compare(findChild(irrigation, "errorText").text,
+                "Starting pressure: in “1,5” a comma can only separate thousands, as in 1,250.5; use a point for decimals.");
         verify(!findChild(irrigation, "resultCard").visible);
+    }
+
+    function typeInto(field, text) {
+        mouseClick(field);
+        field.selectAll();
+        for (const c of text)
+            keyClick(c);
+        compare(field.text, text);
+    }
+
+    // Units, feet and inches and sums typed with real keys reach the calculation converted; the
+    // record keeps the texts as typed; a unit of the wrong kind names the field and the kind.
+    function test_typedUnitsThroughKeys() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        typeInto(findChild(irrigation, "field-pressure"), "2 bar");
+        typeInto(findChild(irrigation, "field-elevation"), "-12'6\"");
+        keyClick(Qt.Key_Return);
+        verify(findChild(irrigation, "resultCard").visible);
+        const steps = irrigation.viewModel.steps;
+        verify(steps.indexOf("Starting pressure: 29.0075 psi") >= 0, steps.join(" | "));
+        verify(steps.indexOf("Elevation gain: -12.5000 ft (negative is downhill)") >= 0, steps.join(" | "));
+        tryCompare(home.local, "historyCount", 1);
+
+        typeInto(findChild(irrigation, "field-elevation"), "(3+5)*2");
+        keyClick(Qt.Key_Return);
+        verify(irrigation.viewModel.steps.indexOf("Elevation gain: 16.0000 ft (negative is downhill)") >= 0);
+
+        typeInto(findChild(irrigation, "field-elevation"), "3 kg");
+        keyClick(Qt.Key_Return);
+        compare(findChild(irrigation, "errorText").text,
+                "Elevation gain (negative = downhill): “3 kg” is a mass; enter a length.");
+        verify(findChild(irrigation, "field-elevation").activeFocus);
     }
 
     function test_signButtonFlipsTheField() {

@@ -27,7 +27,7 @@ ColumnLayout {
         property string errorKey
         width: page.fieldWidth
         implicitWidth: page.fieldWidth
-        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
         errorText: errorKey.length > 0 && vm.errorField === errorKey ? vm.errorText : ""
         onAccepted: page.calculate()
     }

@@ -101,7 +101,7 @@ ColumnLayout {
                 label: model.label
                 suffix: model.unit
                 text: model.text
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
                 errorText: vm.errorField === model.key ? vm.errorText : ""
                 onTextChanged: model.text = text
                 onAccepted: page.calculate()

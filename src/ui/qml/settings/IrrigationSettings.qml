@@ -32,7 +32,7 @@ CollapsibleSection {
     component NumberField: OutlinedTextField {
         Layout.fillWidth: true
         labelBackground: Theme.surfaceContainerHigh
-        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
         onAccepted: editDialog.save()
     }
 

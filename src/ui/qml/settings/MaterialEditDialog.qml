@@ -68,7 +68,7 @@ ModalDialog {
                 label: modelData
                 labelBackground: Theme.surfaceContainerHigh
                 text: dialog.viewModel.valueTexts(dialog.materialKey)[index]
-                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
                 onAccepted: dialog.save()
             }
         }

@@ -7,14 +7,14 @@ import Plotwright
 Item {
     id: page
 
-    required property int sectionIndex
+    required property string sectionKey
     property real windowWidth: width
     readonly property alias viewModel: vm
 
     // A saved calculation of this section opened again; what could not be restored is said in
     // the snackbar.
     function reuse(entry: var) {
-        let notice = vm.reuse(entry.calculator, entry.inputs);
+        let notice = vm.reuse(entry.calculatorKey, entry.calculator, entry.inputs);
         if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.IrrigationRun)
             notice = (dedicated.item as IrrigationRunWorkbenchPage).viewModel.reuse(entry.inputs);
         else if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.MaterialEstimate)
@@ -84,7 +84,7 @@ Item {
 
     CalculatorWorkbenchViewModel {
         id: vm
-        sectionIndex: page.sectionIndex
+        sectionKey: page.sectionKey
     }
 
     BodyText {
@@ -179,7 +179,7 @@ Item {
                     label: model.label
                     suffix: model.unit
                     text: model.text
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    inputMethodHints: Qt.ImhPreferNumbers  // numbers first; units and sums are typed too
                     errorText: model.error
                     onTextChanged: model.text = text
                     onAccepted: page.calculate()
