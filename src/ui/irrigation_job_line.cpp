@@ -1,45 +1,11 @@
 #include "ui/irrigation_job_line.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "storage/job_totals.h"
 #include "ui/job_link.h"
 
 namespace plotwright::ui {
-
-namespace {
-
-// Joint kinds by stored key and shown text. The keys never change, whatever the texts become.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> jointKindKeys = {{
-    {"coupling", "Coupling"},
-    {"elbow-45", "45° elbow"},
-    {"elbow-90", "90° elbow"},
-    {"tee", "Tee"},
-    {"reducer", "Reducer"},
-    {"other", "Other"},
-}};
-
-std::string jointKindKey(const std::string& shown) {
-    for (const auto& [key, text] : jointKindKeys) {
-        if (text == shown) {
-            return std::string(key);
-        }
-    }
-    return shown;
-}
-
-std::optional<std::string> jointKindText(std::string_view key) {
-    for (const auto& [k, text] : jointKindKeys) {
-        if (k == key) {
-            return std::string(text);
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 storage::JobLine irrigationJobLine(const QString& pressureText, const QString& flowText,
                                    const std::vector<PartDraft>& drafts,
@@ -50,8 +16,8 @@ storage::JobLine irrigationJobLine(const QString& pressureText, const QString& f
     line.fields = {{"pressure", pressureText.toStdString()}, {"flow", flowText.toStdString()}};
     for (const PartDraft& draft : drafts) {
         line.parts.push_back({
-            {"type", calculators::irrigationPartTypeName(draft.type)},
-            {"jointKind", jointKindKey(draft.jointKind)},
+            {"type", calculators::irrigationPartTypeKey(draft.type)},
+            {"jointKind", calculators::irrigationJointKindKey(draft.jointKind)},
             {"diameter", draft.diameterText},
             {"length", draft.lengthText},
             {"c", draft.cText},
@@ -71,7 +37,7 @@ storage::JobLine irrigationJobLine(const QString& pressureText, const QString& f
     for (std::size_t i = 0; i < drafts.size(); ++i) {
         if (drafts[i].type == calculators::IrrigationPartType::joint) {
             s.inputs.push_back("Part " + std::to_string(i + 1) + " joint kind: " +
-                               drafts[i].jointKind);
+                               calculators::irrigationJointKindLabel(drafts[i].jointKind));
         }
     }
     s.formula = record.formula;
@@ -87,7 +53,7 @@ ReopenedRun reopenIrrigationJobLine(const storage::JobLine& line) {
         const storage::KeyedTexts& part = line.parts[i];
         PartDraft draft;
         const auto typeName = keyedText(part, "type").value_or("");
-        if (const auto type = calculators::irrigationPartTypeFromName(typeName)) {
+        if (const auto type = calculators::irrigationPartTypeFromKey(typeName)) {
             draft.type = *type;
         } else {
             reopened.unread.append(QStringLiteral("part %1 type %2")
@@ -95,8 +61,8 @@ ReopenedRun reopenIrrigationJobLine(const storage::JobLine& line) {
                                        .arg(QString::fromStdString(typeName)));
         }
         if (const auto key = keyedText(part, "jointKind")) {
-            if (const auto text = jointKindText(*key)) {
-                draft.jointKind = *text;
+            if (const auto kind = calculators::irrigationJointKindFromKey(*key)) {
+                draft.jointKind = *kind;
             } else {
                 reopened.unread.append(QStringLiteral("part %1 joint kind %2")
                                            .arg(i + 1)

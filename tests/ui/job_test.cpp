@@ -227,7 +227,7 @@ private slots:
                                       QString::fromStdString(line.id)),
                  QString());
         QCOMPARE(reopened.partCount(), 3);
-        QCOMPARE(reopened.drafts()->draft(1).jointKind, std::string("Tee"));
+        QCOMPARE(reopened.drafts()->draft(1).jointKind, calculators::IrrigationJointKind::tee);
         QCOMPARE(reopened.drafts()->draft(2).lengthText, std::string("33"));
         reopened.calculate();
         QCOMPARE(current().lines.size(), 1u);
