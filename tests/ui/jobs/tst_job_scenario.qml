@@ -67,6 +67,7 @@ TestCase {
     // Reaches a field as Tab does (its text selected) and types over it.
     function fill(field, text) {
         verify(field, "a field to fill");
+        home.forceActiveFocus();  // arriving, not staying
         field.forceActiveFocus(Qt.TabFocusReason);
         compare(field.selectedText, field.text);
         if (text.length === 0)
@@ -109,6 +110,8 @@ TestCase {
         type(site);
         keyClick(Qt.Key_Return);
         tryCompare(button, "text", name);
+        // Gone, not closing: keys typed next go to the page.
+        tryVerify(() => findChild(home, "jobDialog") === null);
     }
 
     function estimate(screen, area, depth, waste) {
@@ -306,5 +309,61 @@ TestCase {
         compare(page.viewModel.count, 7);
         compare(page.viewModel.totalLines[0], "Mulch · 3 lines · 2.13 yd³ · 31 packages · 1,209 lb · $144.15");
         compare(page.viewModel.grandTotal, "Total cost: $181.65");
+    }
+
+    // On the sheet: a label edited in place, Alt+Down moves a line, a removed line comes back
+    // with Ctrl+Z, and deleting the job asks first and can be undone.
+    function test_sheetEdits() {
+        createJob("Smith backyard", "", "");
+        const slope = workbench(1);
+        slope.viewModel.choosePickerEntry(slope.viewModel.visibleTitles.indexOf("Slope / grade"));
+        for (const rise of ["1", "2", "3"]) {
+            fill(findChild(slope, "field-rise"), rise);
+            keyClick(Qt.Key_Return);
+        }
+        const page = sheet();
+        const vm = page.viewModel;
+        compare(vm.count, 3);
+        const list = findChild(page, "jobLineList");
+        let first = null;
+        tryVerify(() => (first = findChild(list, "jobLine-0")) !== null);
+        const label = findChild(first, "jobLineLabel");
+        click(label);
+        keyClick(Qt.Key_A, Qt.ControlModifier);
+        type("Front walk");
+        keyClick(Qt.Key_Tab);
+        compare(vm.lines.data(vm.lines.index(0, 0), Qt.DisplayRole), "Front walk");
+
+        label.forceActiveFocus(Qt.TabFocusReason);
+        keyClick(Qt.Key_Down, Qt.AltModifier);
+        compare(vm.lines.data(vm.lines.index(1, 0), Qt.DisplayRole), "Front walk");
+        verify(label.activeFocus, "the moved line keeps the keyboard");
+
+        click(findChild(findChild(list, "jobLine-2"), "jobLineRemove"));
+        compare(vm.count, 2);
+        const undoBar = findChild(page, "jobUndoSnackbar");
+        tryCompare(undoBar, "opened", true);
+        compare(undoBar.text, "Removed “Slope / grade 3”");
+        keyClick(Qt.Key_Z, Qt.ControlModifier);
+        compare(vm.count, 3);
+
+        click(findChild(page, "jobDeleteButton"));
+        const ask = findChild(page, "deleteJobDialog");
+        tryCompare(ask, "opened", true);
+        click(findChild(ask, "deleteJobCancel"));
+        tryCompare(ask, "opened", false);
+        compare(app.local.jobCount, 1);
+        click(findChild(page, "jobDeleteButton"));
+        tryCompare(ask, "opened", true);
+        click(findChild(ask, "deleteJobConfirm"));
+        compare(app.local.jobCount, 0);
+        verify(!vm.hasJob);
+        compare(findChild(home, "jobButton").text, "No job");
+        tryCompare(undoBar, "text", "Deleted job Smith backyard");
+        wait(Qt.styleHints.mouseDoubleClickInterval + 20);
+        mouseClick(findChild(undoBar.contentItem, "snackbarAction"));
+        compare(app.local.jobCount, 1);
+        compare(vm.count, 3);
+        compare(findChild(home, "jobButton").text, "Smith backyard");
     }
 }
