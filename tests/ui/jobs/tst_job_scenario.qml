@@ -366,4 +366,21 @@ TestCase {
         compare(vm.count, 3);
         compare(findChild(home, "jobButton").text, "Smith backyard");
     }
+
+    // In a narrow window the job menu opens inside it and the program keeps answering.
+    function test_menuInANarrowWindow() {
+        failOnWarning(/polish/);
+        app.width = 460;
+        createJob("Smith backyard", "", "");
+        const button = findChild(home, "jobButton");
+        click(button);
+        const menu = findChild(button, "jobMenu");
+        tryCompare(menu, "opened", true);
+        const left = menu.contentItem.mapToItem(app.contentItem, 0, 0).x;
+        verify(left >= 0 && left + menu.width <= app.width, "menu at " + left + ", " + menu.width + " wide");
+        keyClick(Qt.Key_Down);
+        keyClick(Qt.Key_Return);
+        const page = findChild(app.contentItem, "jobSheetScreen");
+        tryCompare(page, "visible", true);
+    }
 }

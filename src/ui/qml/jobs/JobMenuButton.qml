@@ -46,9 +46,14 @@ TextButton {
     T.Menu {
         id: menu
         objectName: "jobMenu"
+        // Right-aligned under the button, never wider than the window; set from sizes that the
+        // menu's own placement does not change (binding x to the menu's width loops when the window
+        // is narrow).
+        readonly property real menuWidth: Math.min(300, Math.max(200, (button.Window.window ? button.Window.window.width : 300) - 16))
         y: button.height + 4
-        x: button.width - width
-        implicitWidth: 300
+        x: button.width - menuWidth
+        margins: 8
+        implicitWidth: menuWidth
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         topPadding: 8
         bottomPadding: 8

@@ -186,6 +186,8 @@ Rectangle {
             required property string runFigures
 
             objectName: "jobLine-" + index
+            // Narrow rows give the label the room and name the calculator under it.
+            readonly property bool roomy: width >= 620
             x: (list.width - width) / 2
             width: list.cardWidth
             padding: 12
@@ -254,6 +256,7 @@ Rectangle {
                         id: labelField
                         objectName: "jobLineLabel"
                         Layout.fillWidth: true
+                        Layout.minimumWidth: 120
                         label: "Label"
                         text: card.label
                         Accessible.name: "Label of line " + (card.index + 1)
@@ -269,6 +272,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         objectName: "jobLineCalculator"
+                        visible: card.roomy
                         Layout.preferredWidth: Math.min(220, lineContent.width * 0.3)
                         Layout.alignment: Qt.AlignVCenter
                         text: card.calculator
@@ -312,7 +316,8 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 40
                     // A run's headline figure is its end pressure, said once.
-                    text: screen.joined([card.runFigures.length > 0 ? "" : card.quantity,
+                    text: screen.joined([card.roomy ? "" : card.calculator,
+                                         card.runFigures.length > 0 ? "" : card.quantity,
                                          card.packages.length > 0 ? card.packages + " packages" : "",
                                          card.weight, card.cost, card.runFigures])
                     font: Typography.titleMedium
