@@ -102,6 +102,35 @@ TEST(JobTotals, GroupsThousandsAsTheSheetShowsThem) {
     }
 }
 
+// The same material in two units is two totals, in the order the lines first name them; a line
+// without a material or quantity counts only towards the cost.
+TEST(JobTotals, ByMaterialAndUnitInFirstSeenOrder) {
+    const auto priced = [](const char* material, const char* unit, std::optional<double> quantity,
+                           std::optional<double> packages, std::optional<double> costUsd) {
+        JobLineSummary s;
+        s.material = material;
+        s.unit = unit;
+        s.quantity = quantity;
+        s.packages = packages;
+        s.costUsd = costUsd;
+        return line("landscape.material-estimate", "", s);
+    };
+    Job job;
+    job.lines = {priced("Mulch", "yd³", 1.25, 17, 74.5),
+                 priced("Gravel", "t", 12.5, std::nullopt, 1000.25),
+                 priced("Mulch", "ft³", 10, std::nullopt, std::nullopt),
+                 priced("Mulch", "yd³", 1.1, 14, 65),
+                 priced("Sand", "yd³", std::nullopt, 3, 9)};  // no quantity
+    const JobTotals totals = jobTotals(job);
+    ASSERT_EQ(totals.groups.size(), 4u);
+    EXPECT_EQ(totalGroupText(totals.groups[0]), "Mulch · 2 lines · 2.35 yd³ · 31 packages · $139.50");
+    // A material's quantity adds up in any unit, even one the program does not know.
+    EXPECT_EQ(totalGroupText(totals.groups[1]), "Gravel · 1 line · 12.50 t · $1,000.25");
+    EXPECT_EQ(totalGroupText(totals.groups[2]), "Mulch · 1 line · 10.00 ft³");
+    EXPECT_EQ(totalGroupText(totals.groups[3]), "Sand · 1 line · 3 packages · $9.00");
+    EXPECT_DOUBLE_EQ(*totals.costUsd, 74.5 + 1000.25 + 65 + 9);
+}
+
 TEST(JobTotals, EmptyJobHasNothingToAdd) {
     const JobTotals totals = jobTotals(Job{});
     EXPECT_TRUE(totals.groups.empty());

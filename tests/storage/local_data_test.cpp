@@ -651,13 +651,18 @@ TEST(LocalDataJobs, MalformedJobsMakeTheDocumentUnreadable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            decodeDocument(c.text);
-            ADD_FAILURE() << "read";
-        } catch (const core::TypeMismatch&) {
-            EXPECT_EQ(c.kind, Kind::typeMismatch);
-        } catch (const core::FormatError&) {
-            EXPECT_EQ(c.kind, Kind::format);
+        // The tree reader fails the same way; it cannot see a key named twice, which the JSON
+        // library folds into one.
+        const bool twice = c.text.find("\"M\"") != std::string::npos ||
+                           c.text.find("\"a\":\"2\"") != std::string::npos;
+        if (c.kind == Kind::typeMismatch) {
+            EXPECT_THROW(decodeDocument(c.text), core::TypeMismatch);
+            EXPECT_THROW(LocalData::fromJson(Json::parse(c.text)), core::TypeMismatch);
+        } else {
+            EXPECT_THROW(decodeDocument(c.text), core::FormatError);
+            if (!twice) {
+                EXPECT_THROW(LocalData::fromJson(Json::parse(c.text)), core::FormatError);
+            }
         }
     }
     // The rule order holds: a newer version is reported before damaged jobs.
