@@ -200,7 +200,7 @@ BENCHMARK(BM_PutJob100Lines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_TotalJob500Lines(benchmark::State& state) {
     const Job job = realisticJob(1, 500);
     for (auto _ : state) {
-        JobTotals totals = totalJob(job);
+        JobTotals totals = jobTotals(job);
         benchmark::DoNotOptimize(totals);
     }
 }

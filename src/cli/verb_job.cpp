@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -135,7 +136,7 @@ int listJobs(std::vector<std::string> args, std::ostream& out, std::ostream& err
             out << " (" << job->client << ")";
         }
         out << "  " << linesText(job->lines.size());
-        if (const auto cost = storage::totalJob(*job).costUsd) {
+        if (const auto cost = storage::jobTotals(*job).costUsd) {
             out << "  " << money(*cost);
         }
         out << "\n";
@@ -193,14 +194,18 @@ void printJob(const Job& job, int decimals, std::ostream& out) {
         }
     }
 
-    const auto totals = storage::totalJob(job);
-    if (totals.materials.empty() && !totals.costUsd) {
+    const auto totals = storage::jobTotals(job);
+    const auto material = [](const storage::JobTotalGroup& t) { return t.material && t.quantity; };
+    if (std::none_of(totals.groups.begin(), totals.groups.end(), material) && !totals.costUsd) {
         return;
     }
     out << "\nTotals\n";
-    for (const auto& t : totals.materials) {
-        out << t.material << " \u00b7 " << linesText(t.lines) << " \u00b7 "
-            << amount(t.quantity, decimals) << (t.unit.empty() ? "" : " ") << t.unit;
+    for (const auto& t : totals.groups) {
+        if (!material(t)) {
+            continue;
+        }
+        out << t.name << " \u00b7 " << linesText(t.lines) << " \u00b7 "
+            << amount(*t.quantity, decimals) << (t.unit.empty() ? "" : " ") << t.unit;
         if (t.packages) {
             out << " \u00b7 " << packagesText(*t.packages);
         }

@@ -138,8 +138,10 @@ void DocumentParts::setCurrentJob(const Json& value) {
     }
 }
 
-void DocumentParts::addJob(const Json& value) {
-    converting(jobs, [&] { jobs.value.push_back(std::make_shared<const Job>(jobFromJson(value))); });
+void DocumentParts::addJob(Json&& value) {
+    converting(jobs, [&] {
+        jobs.value.push_back(std::make_shared<const Job>(jobFromJson(std::move(value))));
+    });
 }
 
 LocalData assembleDocument(DocumentParts parts) {

@@ -58,7 +58,8 @@ struct DocumentParts {
     void setCurrentJob(const nlohmann::ordered_json& value);
     // Whether the reader should build the next job: none after a failure.
     bool wantsJob() const { return !jobs.failure; }
-    void addJob(const nlohmann::ordered_json& value);
+    // Takes the job's texts out of value.
+    void addJob(nlohmann::ordered_json&& value);
 };
 
 // Members whose values are converted into DocumentParts as they are read, not kept as JSON.

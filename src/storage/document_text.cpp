@@ -493,7 +493,7 @@ private:
                 parts.addPreset(owner.parentKey, std::move(owner.key), value_);
                 break;
             case Role::jobList:
-                parts.addJob(value_);
+                parts.addJob(std::move(value_));
                 break;
             default:
                 break;

@@ -48,7 +48,60 @@ Json keyedToJson(const KeyedTexts& texts) {
     return object;
 }
 
-KeyedTexts keyedFromJson(const Json& value, const char* what) {
+// Reading takes the JSON apart: texts are moved out of it rather than copied, which is most of
+// what reading a large document costs.
+std::string quoted(const char* key) {
+    return std::string("\"") + key + "\"";
+}
+
+// The member's value; nullptr when it is absent, or null and nullIsAbsent.
+Json* member(Json& object, const char* key, bool nullIsAbsent) {
+    auto it = object.find(key);
+    return it == object.end() || (nullIsAbsent && it->is_null()) ? nullptr : &*it;
+}
+
+std::string takeText(Json& value, const char* key) {
+    if (!value.is_string()) {
+        throw core::TypeMismatch(quoted(key) + " must be a string");
+    }
+    return std::move(value.get_ref<std::string&>());
+}
+
+std::string takeString(Json& object, const char* key) {
+    Json* value = member(object, key, false);
+    if (value == nullptr) {
+        throw core::TypeMismatch("Missing " + quoted(key));
+    }
+    return takeText(*value, key);
+}
+
+// A text member that may be absent or null: empty then.
+std::string takeOptionalString(Json& object, const char* key) {
+    Json* value = member(object, key, true);
+    return value == nullptr ? std::string() : takeText(*value, key);
+}
+
+// An array of texts that may be absent or null: empty then.
+std::vector<std::string> takeOptionalStrings(Json& object, const char* key) {
+    Json* value = member(object, key, true);
+    if (value == nullptr) {
+        return {};
+    }
+    if (!value->is_array()) {
+        throw core::TypeMismatch(quoted(key) + " must be an array");
+    }
+    std::vector<std::string> texts;
+    texts.reserve(value->size());
+    for (Json& element : *value) {
+        if (!element.is_string()) {
+            throw core::TypeMismatch(quoted(key) + " must hold only strings");
+        }
+        texts.push_back(std::move(element.get_ref<std::string&>()));
+    }
+    return texts;
+}
+
+KeyedTexts takeKeyed(Json& value, const char* what) {
     requireObject(value, what);
     KeyedTexts texts;
     texts.reserve(value.size());
@@ -56,29 +109,9 @@ KeyedTexts keyedFromJson(const Json& value, const char* what) {
         if (!it.value().is_string()) {
             throw core::TypeMismatch(std::string(what) + " must hold only strings");
         }
-        texts.emplace_back(it.key(), it.value().get_ref<const std::string&>());
+        texts.emplace_back(it.key(), std::move(it.value().get_ref<std::string&>()));
     }
     return texts;
-}
-
-// A text member that may be absent or null: empty then.
-std::string optionalString(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return {};
-    }
-    if (!it->is_string()) {
-        throw core::TypeMismatch(std::string("\"") + key + "\" must be a string");
-    }
-    return it->get_ref<const std::string&>();
-}
-
-std::vector<std::string> optionalStrings(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return {};
-    }
-    return requireStringArray(object, key);
 }
 
 Instant requireTime(const Json& object, const char* key) {
@@ -106,21 +139,21 @@ Json summaryToJson(const JobLineSummary& s) {
     return object;
 }
 
-JobLineSummary summaryFromJson(const Json& value) {
+JobLineSummary summaryFromJson(Json& value) {
     requireObject(value, "A job line's summary");
     JobLineSummary s;
-    s.result = optionalString(value, "result");
+    s.result = takeOptionalString(value, "result");
     s.quantity = optionalNumber(value, "quantity");
-    s.unit = optionalString(value, "unit");
-    s.material = optionalString(value, "material");
+    s.unit = takeOptionalString(value, "unit");
+    s.material = takeOptionalString(value, "material");
     s.packages = optionalNumber(value, "packages");
     s.weightLb = optionalNumber(value, "weightLb");
     s.costUsd = optionalNumber(value, "costUsd");
     s.endPressurePsi = optionalNumber(value, "endPressurePsi");
-    s.warning = optionalString(value, "warning");
-    s.inputs = optionalStrings(value, "inputs");
-    s.formula = optionalString(value, "formula");
-    s.steps = optionalStrings(value, "steps");
+    s.warning = takeOptionalString(value, "warning");
+    s.inputs = takeOptionalStrings(value, "inputs");
+    s.formula = takeOptionalString(value, "formula");
+    s.steps = takeOptionalStrings(value, "steps");
     return s;
 }
 
@@ -142,27 +175,29 @@ Json lineToJson(const JobLine& line) {
     return object;
 }
 
-JobLine lineFromJson(const Json& value) {
+JobLine lineFromJson(Json& value) {
     requireObject(value, "A job line");
     JobLine line;
-    line.id = requireString(value, "id");
-    line.calculatorKey = requireString(value, "calculator");
-    line.label = optionalString(value, "label");
-    line.note = optionalString(value, "note");
+    line.id = takeString(value, "id");
+    line.calculatorKey = takeString(value, "calculator");
+    line.label = takeOptionalString(value, "label");
+    line.note = takeOptionalString(value, "note");
     line.created = requireTime(value, "created");
     line.updated = requireTime(value, "updated");
-    line.fields = keyedFromJson(requireMember(value, "fields"), "A job line's fields");
-    auto parts = value.find("parts");
-    if (parts != value.end() && !parts->is_null()) {
+    Json* fields = member(value, "fields", false);
+    if (fields == nullptr) {
+        throw core::TypeMismatch("Missing \"fields\"");
+    }
+    line.fields = takeKeyed(*fields, "A job line's fields");
+    if (Json* parts = member(value, "parts", true)) {
         if (!parts->is_array()) {
             throw core::TypeMismatch("\"parts\" must be an array");
         }
-        for (const Json& part : *parts) {
-            line.parts.push_back(keyedFromJson(part, "A job line's part"));
+        for (Json& part : *parts) {
+            line.parts.push_back(takeKeyed(part, "A job line's part"));
         }
     }
-    auto summary = value.find("summary");
-    if (summary != value.end() && !summary->is_null()) {
+    if (Json* summary = member(value, "summary", true)) {
         line.summary = summaryFromJson(*summary);
     }
     return line;
@@ -217,25 +252,32 @@ Json jobToJson(const Job& job) {
     return object;
 }
 
-Job jobFromJson(const Json& value) {
+Job jobFromJson(Json&& value) {
     requireObject(value, "A job");
     Job job;
-    job.id = requireString(value, "id");
-    job.name = requireString(value, "name");
-    job.client = optionalString(value, "client");
-    job.site = optionalString(value, "site");
-    job.notes = optionalString(value, "notes");
+    job.id = takeString(value, "id");
+    job.name = takeString(value, "name");
+    job.client = takeOptionalString(value, "client");
+    job.site = takeOptionalString(value, "site");
+    job.notes = takeOptionalString(value, "notes");
     job.created = requireTime(value, "created");
     job.updated = requireTime(value, "updated");
-    const Json& lines = requireMember(value, "lines");
-    if (!lines.is_array()) {
+    Json* lines = member(value, "lines", false);
+    if (lines == nullptr) {
+        throw core::TypeMismatch("Missing \"lines\"");
+    }
+    if (!lines->is_array()) {
         throw core::TypeMismatch("\"lines\" must be an array");
     }
-    job.lines.reserve(lines.size());
-    for (const Json& line : lines) {
+    job.lines.reserve(lines->size());
+    for (Json& line : *lines) {
         job.lines.push_back(lineFromJson(line));
     }
     return job;
+}
+
+Job jobFromJson(const Json& value) {
+    return jobFromJson(Json(value));
 }
 
 }  // namespace plotwright::storage

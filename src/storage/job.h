@@ -85,5 +85,7 @@ bool sameJobName(std::string_view a, std::string_view b);
 // core::TypeMismatch or core::FormatError at the first failure; optional texts may be absent.
 nlohmann::ordered_json jobToJson(const Job& job);
 Job jobFromJson(const nlohmann::ordered_json& value);
+// The same, moving the texts out of value.
+Job jobFromJson(nlohmann::ordered_json&& value);
 
 }  // namespace plotwright::storage

@@ -1,44 +1,167 @@
 #include "storage/job_totals.h"
 
-#include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "calculators/catalog.h"
+#include "core/number_text.h"
+#include "core/units.h"
 
 namespace plotwright::storage {
+
 namespace {
 
-void addTo(std::optional<double>& sum, const std::optional<double>& amount) {
-    if (amount) {
-        sum = sum.value_or(0.0) + *amount;
+// Amounts add up across lines; rates, grades, pressures and concentrations do not.
+bool addsUp(std::string_view symbol) {
+    for (const auto& info : core::allUnits()) {
+        if (info.symbol == symbol) {
+            switch (info.dimension) {
+                case core::Dimension::length:
+                case core::Dimension::area:
+                case core::Dimension::volume:
+                case core::Dimension::mass:
+                    return true;
+                default:
+                    return false;
+            }
+        }
+    }
+    return false;
+}
+
+std::string groupName(const JobLine& line) {
+    return line.summary.material.empty() ? jobLineCalculatorTitle(line) : line.summary.material;
+}
+
+void add(std::optional<double>& sum, const std::optional<double>& value) {
+    if (value) {
+        sum = sum.value_or(0) + *value;
     }
 }
 
 }  // namespace
 
-JobTotals totalJob(const Job& job) {
+JobTotals jobTotals(const Job& job) {
     JobTotals totals;
+    // Group positions by name and unit; a separator that no name holds keeps the two apart.
+    std::map<std::string, std::size_t, std::less<>> positions;
     for (const auto& line : job.lines) {
-        const auto& s = line.summary;
-        addTo(totals.costUsd, s.costUsd);
-        if (s.material.empty() || !s.quantity) {
+        const JobLineSummary& summary = line.summary;
+        add(totals.costUsd, summary.costUsd);
+        if (line.calculatorKey == irrigationRunKey) {
+            totals.runs.push_back({line.label, summary.endPressurePsi, summary.warning});
             continue;
         }
-        auto found = std::find_if(totals.materials.begin(), totals.materials.end(),
-                                  [&](const MaterialTotal& t) {
-                                      return t.material == s.material && t.unit == s.unit;
-                                  });
-        if (found == totals.materials.end()) {
-            MaterialTotal total;
-            total.material = s.material;
-            total.unit = s.unit;
-            totals.materials.push_back(std::move(total));
-            found = totals.materials.end() - 1;
+        if (!summary.material.empty() && !summary.costUsd) {
+            ++totals.unpricedLines;
         }
-        ++found->lines;
-        found->quantity += *s.quantity;
-        addTo(found->packages, s.packages);
-        addTo(found->weightLb, s.weightLb);
-        addTo(found->costUsd, s.costUsd);
+        const std::string name = groupName(line);
+        const std::string unit = summary.quantity ? summary.unit : std::string();
+        std::string key = name;
+        key += '\x1f';
+        key += unit;
+        auto [found, inserted] = positions.try_emplace(std::move(key), totals.groups.size());
+        if (inserted) {
+            totals.groups.push_back({name, !summary.material.empty(), unit, 0, {}, {}, {}, {}});
+        }
+        JobTotalGroup& group = totals.groups[found->second];
+        ++group.lines;
+        // A material's quantity is an amount whatever its unit.
+        if (summary.quantity && (group.material || addsUp(unit))) {
+            add(group.quantity, summary.quantity);
+        }
+        add(group.packages, summary.packages);
+        add(group.weightLb, summary.weightLb);
+        add(group.costUsd, summary.costUsd);
     }
     return totals;
+}
+
+JobLineFigures jobLineFigures(const JobLineSummary& summary) {
+    JobLineFigures figures;
+    if (summary.quantity) {
+        figures.quantity = groupedNumberText(*summary.quantity, 2);
+        if (!summary.unit.empty()) {
+            figures.quantity += " " + summary.unit;
+        }
+    }
+    if (summary.packages) {
+        figures.packages = groupedNumberText(*summary.packages, 0);
+    }
+    if (summary.weightLb) {
+        figures.weightLb = groupedNumberText(*summary.weightLb, 0);
+    }
+    if (summary.costUsd) {
+        figures.costUsd = "$" + groupedNumberText(*summary.costUsd, 2);
+    }
+    return figures;
+}
+
+std::string jobLineCalculatorTitle(const JobLine& line) {
+    if (const auto entry = calculators::findCalculatorByKey(line.calculatorKey)) {
+        return entry->calculator->title;
+    }
+    return line.calculatorKey;
+}
+
+std::string groupedNumberText(double value, int decimals) {
+    std::string text = core::fixedText(value, decimals);
+    // Exponent forms (1e21 and above) are left as they are.
+    if (text.find('e') != std::string::npos) {
+        return text;
+    }
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    std::size_t end = text.find('.');
+    if (end == std::string::npos) {
+        end = text.size();
+    }
+    for (std::size_t at = end; at > start + 3; at -= 3) {
+        text.insert(at - 3, 1, ',');
+    }
+    return text;
+}
+
+std::string totalGroupText(const JobTotalGroup& group) {
+    std::string text = group.name + " · " + std::to_string(group.lines) +
+                       (group.lines == 1 ? " line" : " lines");
+    if (group.quantity) {
+        text += " · " + groupedNumberText(*group.quantity, 2) + " " + group.unit;
+    }
+    if (group.packages) {
+        const bool one = *group.packages == 1;
+        text += " · " + groupedNumberText(*group.packages, 0) + (one ? " package" : " packages");
+    }
+    if (group.weightLb) {
+        text += " · " + groupedNumberText(*group.weightLb, 0) + " lb";
+    }
+    if (group.costUsd) {
+        text += " · $" + groupedNumberText(*group.costUsd, 2);
+    }
+    return text;
+}
+
+std::string runFiguresText(const JobRunFigures& run) {
+    std::string text = run.label;
+    if (run.endPressurePsi) {
+        text += " · end pressure " + groupedNumberText(*run.endPressurePsi, 2) + " psi";
+    }
+    if (!run.warning.empty()) {
+        text += " · " + run.warning;
+    }
+    return text;
+}
+
+std::string grandTotalText(const JobTotals& totals) {
+    if (!totals.costUsd) {
+        return "Total cost: none entered";
+    }
+    std::string text = "Total cost: $" + groupedNumberText(*totals.costUsd, 2);
+    if (totals.unpricedLines > 0) {
+        text += " (" + std::to_string(totals.unpricedLines) +
+                (totals.unpricedLines == 1 ? " line" : " lines") + " without a cost)";
+    }
+    return text;
 }
 
 }  // namespace plotwright::storage

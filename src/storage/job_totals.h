@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,29 +9,69 @@
 
 namespace plotwright::storage {
 
-// The lines of one material in one unit, added up: "Mulch · 3 lines · 2.35 yd³ · 31 packages ·
-// 1,170 lb · $139.50". Lines of the same material in different units are totalled apart.
-struct MaterialTotal {
-    std::string material;
-    std::string unit;
+// One group of a job's lines that can be added up: the same material (or, for a line without
+// one, the same calculator) in the same unit. Lines of one material in different units are
+// separate groups, so a total never mixes units.
+struct JobTotalGroup {
+    std::string name;  // "Mulch", or the calculator's title
+    bool material = false;  // named after a material, not a calculator
+    std::string unit;  // "yd³"; empty for lines without a quantity
     std::size_t lines = 0;
-    double quantity = 0;
-    // Each sum is present when at least one of the lines has that amount.
-    std::optional<double> packages;
+    // The sum of the lines' headline quantities, for a material or when the unit is an amount
+    // (length, area, volume, mass); none for figures that do not add up (a grade, a pressure).
+    std::optional<double> quantity;
+    std::optional<double> packages;  // lines without a count add nothing
     std::optional<double> weightLb;
     std::optional<double> costUsd;
 
-    bool operator==(const MaterialTotal&) const = default;
+    bool operator==(const JobTotalGroup&) const = default;
+};
+
+// An irrigation run's figures as the totals list them; runs are never added up.
+struct JobRunFigures {
+    std::string label;
+    std::optional<double> endPressurePsi;
+    std::string warning;
+
+    bool operator==(const JobRunFigures&) const = default;
 };
 
 struct JobTotals {
-    // By material and unit, in the order they first appear among the lines.
-    std::vector<MaterialTotal> materials;
-    // Every line's cost, with or without a material; none when no line has one.
-    std::optional<double> costUsd;
+    std::vector<JobTotalGroup> groups;  // in order of each group's first line
+    std::vector<JobRunFigures> runs;    // in line order
+    std::optional<double> costUsd;      // grand total of every priced line; none without one
+    std::size_t unpricedLines = 0;      // material lines without a cost
+
+    bool operator==(const JobTotals&) const = default;
 };
 
-// Lines with a material name and a quantity count towards the material totals.
-JobTotals totalJob(const Job& job);
+// The calculator key of the irrigation run, whose lines are listed rather than totalled.
+inline constexpr const char* irrigationRunKey = "irrigation.run";
+
+JobTotals jobTotals(const Job& job);
+
+// A line's figures as the sheet and the estimate show them: "0.93 yd³", "11", "390" (lb),
+// "$46.50"; empty where the line has none.
+struct JobLineFigures {
+    std::string quantity;
+    std::string packages;
+    std::string weightLb;
+    std::string costUsd;
+};
+JobLineFigures jobLineFigures(const JobLineSummary& summary);
+
+// The catalog title of the line's calculator; the key itself when the catalog no longer has it.
+std::string jobLineCalculatorTitle(const JobLine& line);
+
+// "1,170" — digits grouped by thousands, `decimals` after the point (toFixed rounding).
+std::string groupedNumberText(double value, int decimals);
+
+// "Mulch · 3 lines · 2.35 yd³ · 31 packages · 1,170 lb · $139.50": the parts a group has.
+std::string totalGroupText(const JobTotalGroup& group);
+// "Irrigation run 1 · end pressure 50.79 psi · {warning}".
+std::string runFiguresText(const JobRunFigures& run);
+// "Total cost: $139.50", with "(2 lines without a cost)" when some are unpriced; "Total cost:
+// none entered" without any cost.
+std::string grandTotalText(const JobTotals& totals);
 
 }  // namespace plotwright::storage

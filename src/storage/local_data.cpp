@@ -117,7 +117,7 @@ void readJobs(DocumentParts& parts, const Json& jobs) {
                 if (!parts.wantsJob()) {
                     break;
                 }
-                parts.addJob(job);
+                parts.addJob(Json(job));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calculators/form_reading.h"
+#include "core/units.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
 #include "ui/clipboard.h"
@@ -27,6 +28,25 @@ QStringList qTexts(const std::vector<std::string>& texts) {
     return list;
 }
 
+// Everything needed to reopen a form exactly, and what the job sheet shows of it.
+storage::JobLine formJobLine(const calculators::CalculatorDefinition& entry,
+                             const std::vector<std::string>& texts,
+                             const core::CalculationResult& result,
+                             const storage::RecordedCalculation& record) {
+    storage::JobLine line;
+    line.calculatorKey = entry.key;
+    for (std::size_t i = 0; i < entry.inputs.size() && i < texts.size(); ++i) {
+        line.fields.emplace_back(entry.inputs[i].key, texts[i]);
+    }
+    line.summary.result = record.result;
+    line.summary.quantity = result.quantity.value();
+    line.summary.unit = std::string(core::symbolOf(result.quantity.unit()));
+    line.summary.inputs = record.inputs;
+    line.summary.formula = record.formula;
+    line.summary.steps = record.steps;
+    return line;
+}
+
 const storage::LocalData& defaultDocument() {
     static const storage::LocalData document;
     return document;
@@ -35,7 +55,7 @@ const storage::LocalData& defaultDocument() {
 }  // namespace
 
 CalculatorWorkbenchViewModel::CalculatorWorkbenchViewModel(QObject* parent)
-    : ScopedViewModel(parent), fields_(this) {}
+    : ScopedViewModel(parent), fields_(this), job_(this) {}
 
 const calculators::CalculatorSection* CalculatorWorkbenchViewModel::section() const {
     const auto& all = calculators::sections();
@@ -178,6 +198,9 @@ void CalculatorWorkbenchViewModel::loadCalculator(int index) {
     fieldUnits_ = units();
     fields_.load(entry.inputs, fieldUnits_);
     const bool moved = selectedCalculator_ != index;
+    if (moved) {
+        job_.unbind();  // a reopened line belongs to the calculator it came from
+    }
     selectedCalculator_ = index;
     setOutcome(std::nullopt, std::nullopt);
     emit calculatorChanged();
@@ -226,6 +249,48 @@ void CalculatorWorkbenchViewModel::calculate() {
         loggingFailures("Recording " + entry->title,
                         [&] { controller()->controller().record(record); });
     }
+    shownLine_ = formJobLine(*entry, texts, *computed, record);
+    job_.record(*shownLine_);
+}
+
+QString CalculatorWorkbenchViewModel::openJobLine(const QString& jobId, const QString& lineId) {
+    const auto* current = section();
+    const storage::JobLine* line = job_.findLine(jobId.toStdString(), lineId.toStdString());
+    if (current == nullptr || line == nullptr) {
+        return QStringLiteral("That line is no longer in the job.");
+    }
+    const auto& entries = current->calculators;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.key == line->calculatorKey; });
+    if (found == entries.end()) {
+        return QStringLiteral("This line's calculator is no longer in %1.").arg(qText(current->title));
+    }
+    const int index = static_cast<int>(found - entries.begin());
+    if (!visibleIndexes_.contains(index)) {
+        return QStringLiteral("“%1” is hidden. Show it in Settings to open this line.")
+            .arg(qText(found->title));
+    }
+    loadCalculator(index);
+    // The line is copied first: binding may follow a change of the document.
+    const storage::JobLine opened = *line;
+    QStringList kept;
+    if (found->isForm()) {
+        for (std::size_t i = 0; i < found->inputs.size(); ++i) {
+            if (const auto text = keyedText(opened.fields, found->inputs[i].key)) {
+                fields_.setText(static_cast<int>(i), qText(*text));
+            } else {
+                kept.append(qText(found->inputs[i].label));
+            }
+        }
+    }
+    if (found->isForm()) {
+        job_.bind(jobId.toStdString(), lineId.toStdString());
+    }
+    if (kept.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not in the job line, left at the default: %1.")
+        .arg(kept.join(QStringLiteral(", ")));
 }
 
 QString CalculatorWorkbenchViewModel::reuse(const QString& calculatorKey,
@@ -379,6 +444,7 @@ void CalculatorWorkbenchViewModel::readSession(const storage::SessionRecord& rec
 }
 
 void CalculatorWorkbenchViewModel::controllerAttached() {
+    job_.setModel(controller());
     watch(&LocalDataModel::hiddenCalculatorsChanged, [this] { visibilityPass(); });
     watch(&LocalDataModel::statusChanged, [this] { emit storageChanged(); });
     watch(&LocalDataModel::decimalsChanged, [this] {

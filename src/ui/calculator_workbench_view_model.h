@@ -12,7 +12,9 @@
 
 #include "calculators/catalog.h"
 #include "core/calculation_result.h"
+#include "storage/job.h"
 #include "ui/form_fields_model.h"
+#include "ui/job_link.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
 #include "ui/session_recorder.h"
@@ -53,6 +55,8 @@ class CalculatorWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY outcomeChanged)
     Q_PROPERTY(bool metric READ metric NOTIFY unitsChanged)
+    // The current job this form adds its results to.
+    Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
 public:
     // What the page shows below the status line for the chosen entry.
@@ -141,6 +145,13 @@ public:
     void writeSession(storage::SessionRecord& record) const override;
     // Chooses the recorded calculator when it is still shown, and fills its fields.
     void readSession(const storage::SessionRecord& record) override;
+    JobLink* job() { return &job_; }
+    // The shown result as a job line: the calculator's key, every field text as typed by input
+    // key, and what the sheet shows; none without a result.
+    const std::optional<storage::JobLine>& shownJobLine() const { return shownLine_; }
+    // A job line of this section opened again: its calculator and every field text; the next
+    // calculation updates that line. Returns what the user should know; empty when all went well.
+    Q_INVOKABLE QString openJobLine(const QString& jobId, const QString& lineId);
 
 signals:
     void sectionChanged();
@@ -174,6 +185,8 @@ private:
     std::vector<std::string> resultInputs_;
     QList<int> visibleIndexes_;
     core::UnitSystem fieldUnits_ = core::UnitSystem::usCustomary;
+    JobLink job_;
+    std::optional<storage::JobLine> shownLine_;
 };
 
 }  // namespace plotwright::ui

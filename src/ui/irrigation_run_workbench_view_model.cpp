@@ -14,6 +14,7 @@
 #include "core/quantity.h"
 #include "ui/clipboard.h"
 #include "ui/dedicated_screen.h"
+#include "ui/irrigation_job_line.h"
 
 namespace plotwright::ui {
 
@@ -435,7 +436,7 @@ void IrrigationWorksheetModel::setRows(std::vector<QStringList> rows) {
 }
 
 IrrigationRunWorkbenchViewModel::IrrigationRunWorkbenchViewModel(QObject* parent)
-    : ScopedViewModel(parent), drafts_(this), worksheet_(this) {
+    : ScopedViewModel(parent), drafts_(this), worksheet_(this), job_(this) {
     connect(&drafts_, &QAbstractItemModel::rowsInserted, this,
             &IrrigationRunWorkbenchViewModel::draftCountChanged);
     connect(&drafts_, &QAbstractItemModel::rowsRemoved, this,
@@ -683,7 +684,27 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         // The worksheet stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
+        job_.record(irrigationJobLine(pressureText_, flowText_, drafts, *run, record));
     }
+}
+
+QString IrrigationRunWorkbenchViewModel::openJobLine(const QString& jobId, const QString& lineId) {
+    const storage::JobLine* line = job_.findLine(jobId.toStdString(), lineId.toStdString());
+    if (line == nullptr) {
+        return QStringLiteral("That line is no longer in the job.");
+    }
+    ReopenedRun reopened = reopenIrrigationJobLine(*line);
+    setPressureText(reopened.pressureText);
+    setFlowText(reopened.flowText);
+    drafts_.replaceAll(std::move(reopened.drafts));
+    emit draftCountChanged();
+    setOutcome(std::nullopt, std::nullopt);
+    job_.bind(jobId.toStdString(), lineId.toStdString());
+    if (reopened.unread.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Not known to this version, left at the default: %1.")
+        .arg(reopened.unread.join(QStringLiteral("; ")));
 }
 
 QString IrrigationRunWorkbenchViewModel::reuse(const QStringList& inputs) {
@@ -867,6 +888,7 @@ void IrrigationRunWorkbenchViewModel::readSession(const storage::SessionRecord& 
 }
 
 void IrrigationRunWorkbenchViewModel::controllerAttached() {
+    job_.setModel(controller());
     watch(&LocalDataModel::irrigationPresetsChanged,
           [this] { drafts_.setDocument(controller()->data()); });
     watch(&LocalDataModel::unitSystemChanged, [this] { followUnits(); });

@@ -14,6 +14,7 @@
 #include "calculators/irrigation_run.h"
 #include "storage/local_data.h"
 #include "storage/recorded_calculation.h"
+#include "ui/job_link.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
 #include "ui/session_recorder.h"
@@ -165,6 +166,8 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
     Q_PROPERTY(QStringList noteLines READ noteLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList velocityWarnings READ velocityWarnings NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList assumptions READ assumptions CONSTANT)
+    // The current job this screen adds its runs to.
+    Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
 public:
     explicit IrrigationRunWorkbenchViewModel(QObject* parent = nullptr);
@@ -224,6 +227,11 @@ public:
     // A and B and every part (type, joint kind and all six texts) under the run's calculator key.
     void writeSession(storage::SessionRecord& record) const override;
     void readSession(const storage::SessionRecord& record) override;
+    JobLink* job() { return &job_; }
+    // A run's job line opened again: A, B and every part with its type, joint kind and texts;
+    // the next run updates that line. Returns what the user should know; empty when all went
+    // well.
+    Q_INVOKABLE QString openJobLine(const QString& jobId, const QString& lineId);
 
 signals:
     void pressureTextChanged();
@@ -256,6 +264,7 @@ private:
     std::vector<PartDraft> runDrafts_;
     core::UnitSystem units_ = core::UnitSystem::usCustomary;
     core::UnitSystem runUnits_ = core::UnitSystem::usCustomary;
+    JobLink job_;
 };
 
 }  // namespace plotwright::ui

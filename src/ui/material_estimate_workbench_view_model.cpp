@@ -49,6 +49,10 @@ const FieldSpec& specOf(std::string_view key) {
 
 constexpr const char* defaultMaterial = "gravel";
 
+// The method's stored names, in MeasureMode order.
+const QStringList storedModeNames = {QStringLiteral("rectangle"), QStringLiteral("areaDepth"),
+                                QStringLiteral("volume")};
+
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -68,7 +72,7 @@ std::string orText(const std::optional<double>& value, int digits, const char* a
 }  // namespace
 
 MaterialEstimateWorkbenchViewModel::MaterialEstimateWorkbenchViewModel(QObject* parent)
-    : ScopedViewModel(parent) {
+    : ScopedViewModel(parent), job_(this) {
     setNames(storage::materialNames(namesFrom_));
     for (const auto& spec : fieldSpecs) {
         fields_.append({spec.key, spec.label, spec.unit, false, spec.text});
@@ -297,7 +301,7 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
         throw ArgumentError("Waste allowance cannot be negative.", "waste");
     }
 
-    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt, {}};
+    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt, {}, 0, {}, {}, {}};
     std::optional<calculators::PackageFigures> figures;
     if (wholePackages_) {
         const storage::LocalData data = currentData();
@@ -306,19 +310,37 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
         }
         shown.packageSummary = M::packageCount(estimate, figures, useCoverage_).summary;
     }
-    if (waste) {
-        // The same bed with the allowance on top: every amount grows by the same factor.
-        const double factor = 1 + *waste / 100;
-        MaterialEstimate grown = estimate;
-        grown.volume = Quantity(estimate.volume.value() * factor, Unit::cubicYard);
-        if (estimate.area) {
-            grown.area = Quantity(estimate.area->value() * factor, Unit::squareFoot);
+    // The same bed with the allowance on top: every amount grows by the same factor.
+    const double factor = waste ? 1 + *waste / 100 : 1;
+    MaterialEstimate grown = estimate;
+    grown.volume = Quantity(estimate.volume.value() * factor, Unit::cubicYard);
+    if (estimate.area) {
+        grown.area = Quantity(estimate.area->value() * factor, Unit::squareFoot);
+    }
+    // What is ordered: the allowance included.
+    shown.orderVolume = grown.volume.value();
+    if (wholePackages_) {
+        const double packages = M::packageCount(grown, figures, useCoverage_).packages;
+        shown.orderPackages = packages;
+        if (figures && figures->packageWeight) {
+            shown.orderWeight = packages * *figures->packageWeight;
         }
+        if (figures && figures->packagePrice) {
+            shown.orderCost = packages * *figures->packagePrice;
+        }
+    } else {
+        if (estimate.weight) {
+            shown.orderWeight = estimate.weight->value() * factor;
+        }
+        if (estimate.cost) {
+            shown.orderCost = *estimate.cost * factor;
+        }
+    }
+    if (waste) {
         std::string line = "With " + core::ecmaNumberText(*waste) +
                            "% waste: " + fixedText(grown.volume.value(), 3) + " yd³";
-        if (wholePackages_) {
-            const double packages = M::packageCount(grown, figures, useCoverage_).packages;
-            line += "; " + core::ecmaNumberText(packages) + " packages";
+        if (shown.orderPackages) {
+            line += "; " + core::ecmaNumberText(*shown.orderPackages) + " packages";
         }
         shown.wasteLine = line;
     }
@@ -390,12 +412,101 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
     }
     shown_ = std::move(next);
     error_.reset();
+    shownRecord_ = record;
+    shownMaterial_ = label();
+    shownFields_ = {{"material", selectedKey_},
+                    {"method", storedModeNames[static_cast<int>(mode_)].toStdString()},
+                    {"wholePackages", wholePackages_ ? "true" : "false"},
+                    {"useCoverage", useCoverage_ ? "true" : "false"}};
+    for (const auto& spec : fieldSpecs) {
+        shownFields_.emplace_back(spec.key, text(spec.key));
+    }
     emit outcomeChanged();
     if (controller() != nullptr) {
         // The estimate stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording a material estimate",
                         [&] { controller()->controller().record(record); });
     }
+    if (auto line = shownJobLine()) {
+        job_.record(std::move(*line));
+    }
+}
+
+std::optional<storage::JobLine> MaterialEstimateWorkbenchViewModel::shownJobLine() const {
+    if (!shown_) {
+        return std::nullopt;
+    }
+    storage::JobLine line;
+    line.calculatorKey = "landscape.material-estimate";
+    line.fields = shownFields_;
+    storage::JobLineSummary& s = line.summary;
+    QStringList result{volumeLine()};
+    if (!wasteLine().isEmpty()) {
+        result << wasteLine();
+    }
+    if (shown_->packageSummary) {
+        result << qs(*shown_->packageSummary);
+    }
+    s.result = result.join(QStringLiteral(" · ")).toStdString();
+    s.quantity = shown_->orderVolume;
+    s.unit = "yd³";
+    s.material = shownMaterial_;
+    s.packages = shown_->orderPackages;
+    s.weightLb = shown_->orderWeight;
+    s.costUsd = shown_->orderCost;
+    s.inputs = shownRecord_.inputs;
+    if (const auto waste = keyedText(shownFields_, "waste");
+        waste && !core::trimWhiteSpace(*waste).empty()) {
+        s.inputs.push_back("Waste allowance: " + *waste + " %");
+    }
+    if (shown_->packageSummary) {
+        s.inputs.push_back(std::string("Whole packages: by ") +
+                           (keyedText(shownFields_, "useCoverage") == "true" ? "coverage"
+                                                                             : "volume"));
+    }
+    s.formula = shownRecord_.formula;
+    s.steps = shownRecord_.steps;
+    if (shown_->wasteLine) {
+        s.steps.push_back(*shown_->wasteLine);
+    }
+    return line;
+}
+
+QString MaterialEstimateWorkbenchViewModel::openJobLine(const QString& jobId,
+                                                        const QString& lineId) {
+    const storage::JobLine* found = job_.findLine(jobId.toStdString(), lineId.toStdString());
+    if (found == nullptr) {
+        return QStringLiteral("That line is no longer in the job.");
+    }
+    const storage::JobLine line = *found;
+    QStringList notes;
+    // The material first: choosing it fills price and weight from its preset, which the line's
+    // own texts then replace.
+    const std::string key = keyedText(line.fields, "material").value_or(defaultMaterial);
+    const auto at = std::find_if(names_.begin(), names_.end(),
+                                 [&](const auto& name) { return name.first == key; });
+    if (at == names_.end()) {
+        notes << QStringLiteral("the material %1 is no longer in Settings")
+                     .arg(qs(key.rfind("custom:", 0) == 0 ? key.substr(7) : key));
+    } else {
+        chooseMaterial(static_cast<int>(at - names_.begin()));
+    }
+    const auto method = storedModeNames.indexOf(qs(keyedText(line.fields, "method").value_or("")));
+    chooseMode(method < 0 ? 0 : static_cast<int>(method));
+    setWholePackages(keyedText(line.fields, "wholePackages") == "true");
+    setUseCoverage(keyedText(line.fields, "useCoverage") == "true");
+    for (const auto& spec : fieldSpecs) {
+        if (const auto typed = keyedText(line.fields, spec.key)) {
+            setFieldText(QString::fromUtf8(spec.key), qs(*typed));
+        }
+    }
+    clearShown();
+    setError(std::nullopt);
+    job_.bind(jobId.toStdString(), lineId.toStdString());
+    if (notes.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Opened with changes: %1.").arg(notes.join(QStringLiteral("; ")));
 }
 
 void MaterialEstimateWorkbenchViewModel::savePreset() {
@@ -663,6 +774,7 @@ void MaterialEstimateWorkbenchViewModel::readSession(const storage::SessionRecor
 }
 
 void MaterialEstimateWorkbenchViewModel::controllerAttached() {
+    job_.setModel(controller());
     watch(&LocalDataModel::statusChanged, [this] {
         emit storageChanged();
         refresh(false);

@@ -13,7 +13,9 @@
 #include "storage/material_preset.h"
 #include "storage/recorded_calculation.h"
 #include "ui/dedicated_screen.h"
+#include "storage/job.h"
 #include "ui/form_fields_model.h"
+#include "ui/job_link.h"
 #include "ui/local_data_model.h"
 #include "ui/screen_errors.h"
 #include "ui/session_recorder.h"
@@ -49,6 +51,8 @@ class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewMode
     Q_PROPERTY(QStringList figureLines READ figureLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
     Q_PROPERTY(QString assumptions READ assumptions CONSTANT)
+    // The current job this screen adds its estimates to.
+    Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
 public:
     enum class MeasureMode { rectangle, areaDepth, volume };
@@ -110,6 +114,14 @@ public:
     void writeSession(storage::SessionRecord& record) const override;
     // The recorded texts win over the chosen material's preset figures.
     void readSession(const storage::SessionRecord& record) override;
+    JobLink* job() { return &job_; }
+    // The shown estimate as a job line: material key, method, every field text as typed, the
+    // package switches, and what the sheet shows (the waste allowance included); none without
+    // an estimate.
+    std::optional<storage::JobLine> shownJobLine() const;
+    // A job line opened again: material, method, switches and every text; the next estimate
+    // updates that line. Returns what the user should know; empty when all went well.
+    Q_INVOKABLE QString openJobLine(const QString& jobId, const QString& lineId);
 
 signals:
     void materialsChanged();
@@ -131,6 +143,11 @@ private:
         std::optional<std::string> packageSummary;
         std::optional<std::string> wasteLine;
         calculators::MaterialEstimateCard card;
+        // What to order, the waste allowance included.
+        double orderVolume = 0;  // yd³
+        std::optional<double> orderPackages;
+        std::optional<double> orderWeight;  // lb
+        std::optional<double> orderCost;
     };
 
     storage::LocalData currentData() const;
@@ -170,6 +187,11 @@ private:
     bool errorFromEstimate_ = false;  // not a refused save
     FormFieldsModel fields_;
     bool fillingFields_ = false;
+    JobLink job_;
+    // The texts and switches of the shown estimate, as they were when it was made.
+    storage::KeyedTexts shownFields_;
+    storage::RecordedCalculation shownRecord_;
+    std::string shownMaterial_;
 };
 
 }  // namespace plotwright::ui

@@ -115,6 +115,11 @@ public:
         writeMainDocument(QString(), presets.join(QLatin1Char(',')));
     }
 
+    // A main document of the defaults with these material presets (the JSON object's text).
+    Q_INVOKABLE void storeMaterialPresets(const QString& presets) {
+        writeMainDocument(QString(), presets.mid(1, presets.size() - 2));
+    }
+
     // A file's bytes as text (Latin-1, so every byte compares).
     Q_INVOKABLE QString fileBytes(const QString& path) const {
         QFile file(path);
@@ -143,6 +148,12 @@ public:
         return QString::fromLatin1(cli.readAllStandardOutput());
     }
 #endif
+
+    // A file's text, read as UTF-8.
+    Q_INVOKABLE QString fileText(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     // The text of a PDF as pdftotext reads it.
     Q_INVOKABLE QString pdfText(const QString& path) const {

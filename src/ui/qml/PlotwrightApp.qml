@@ -84,6 +84,8 @@ ApplicationWindow {
         // first) and kept, like the home's pages: the stack does not destroy an item it was
         // handed.
         property Item historyItem: null
+        // The job sheet, built on its first opening and kept.
+        property Item jobSheetItem: null
         property var historyIncubator: null
         function historyPageItem(): Item {
             if (!stack.historyItem) {
@@ -105,6 +107,12 @@ ApplicationWindow {
                 stack.focusBeforeHistory = app.activeFocusItem;
                 stack.push(stack.historyPageItem());
             }
+            onOpenJobSheet: {
+                stack.focusBeforeHistory = app.activeFocusItem;
+                if (!stack.jobSheetItem)
+                    stack.jobSheetItem = jobSheetPage.createObject(stack, { visible: false });
+                stack.push(stack.jobSheetItem);
+            }
         }
     }
 
@@ -114,6 +122,26 @@ ApplicationWindow {
         enabled: !stack.historyItem && !stack.historyIncubator
         function onFrameSwapped() {
             stack.historyIncubator = historyPage.incubateObject(stack, { visible: false });
+        }
+    }
+
+    Component {
+        id: jobSheetPage
+        JobSheetPage {
+            width: stack.width
+            height: stack.height
+            local: app.local
+            onBack: {
+                stack.pop();
+                if (stack.focusBeforeHistory)
+                    stack.focusBeforeHistory.forceActiveFocus(Qt.PopupFocusReason);
+                stack.focusBeforeHistory = null;
+            }
+            onReopen: line => {
+                stack.pop();
+                stack.focusBeforeHistory = null;
+                home.reopenJobLine(line);
+            }
         }
     }
 

@@ -15,6 +15,7 @@ LocalDataScope {
     readonly property bool wide: width >= 760
     readonly property var sections: Catalog.sections
     signal openHistory()
+    signal openJobSheet()
 
     objectName: "home"
     controller: local
@@ -108,6 +109,17 @@ LocalDataScope {
             workbench.reuse(entry);
     }
 
+    // A line of the current job opened again in its calculator, from the job sheet.
+    function reopenJobLine(line: var) {
+        if (line.sectionIndex === undefined || line.sectionIndex < 0)
+            return;
+        home.selectedIndex = line.sectionIndex;
+        const loader = pageRepeater.itemAt(line.sectionIndex) as Loader;
+        const workbench = loader ? loader.item as CalculatorWorkbenchPage : null;
+        if (workbench)
+            workbench.openJobLine(line);
+    }
+
     Component.onCompleted: {
         if (!local.ready)
             local.initialize();
@@ -142,6 +154,10 @@ LocalDataScope {
         title: "Plotwright"
         actionsRightMargin: 12
         actions: [
+            JobMenuButton {
+                anchors.verticalCenter: parent.verticalCenter
+                onOpenSheet: home.openJobSheet()
+            },
             IconButton {
                 objectName: "historyButton"
                 anchors.verticalCenter: parent.verticalCenter

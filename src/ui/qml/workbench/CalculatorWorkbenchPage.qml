@@ -44,6 +44,34 @@ Item {
             snackbar.show(notice);
     }
 
+    // A line of the current job opened again: its calculator and every input; calculating then
+    // updates that line.
+    function openJobLine(line: var) {
+        let notice = vm.openJobLine(line.jobId, line.lineId);
+        const run = dedicated.item as IrrigationRunWorkbenchPage;
+        const material = dedicated.item as MaterialEstimateWorkbenchPage;
+        if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.IrrigationRun && run)
+            notice = run.viewModel.openJobLine(line.jobId, line.lineId);
+        else if (notice.length === 0 && vm.screen === CalculatorWorkbenchViewModel.MaterialEstimate && material)
+            notice = material.viewModel.openJobLine(line.jobId, line.lineId);
+        if (notice.length > 0)
+            snackbar.show(notice);
+    }
+
+    // "Add as new line": the reopened line stays as it was and the result becomes a new line.
+    function calculateAsNewLine() {
+        if (jobBar.link)
+            jobBar.link.unbind();
+        const run = dedicated.item as IrrigationRunWorkbenchPage;
+        const material = dedicated.item as MaterialEstimateWorkbenchPage;
+        if (vm.screen === CalculatorWorkbenchViewModel.Form)
+            page.calculate();
+        else if (vm.screen === CalculatorWorkbenchViewModel.IrrigationRun && run)
+            run.calculate();
+        else if (material)
+            material.calculate();
+    }
+
     // The main action of the form (the button and Enter in any field). A failed calculation takes
     // the focus to the field the error names; the result, or the error, is scrolled into view.
     function calculate() {
@@ -144,6 +172,16 @@ Item {
             Layout.bottomMargin: 10
             local: vm.controller
             text: vm.statusText
+        }
+
+        JobLineBar {
+            id: jobBar
+            Layout.fillWidth: true
+            link: vm.screen === CalculatorWorkbenchViewModel.Form ? vm.job
+                  : vm.screen === CalculatorWorkbenchViewModel.IrrigationRun
+                    ? ((dedicated.item as IrrigationRunWorkbenchPage)?.viewModel.job ?? null)
+                    : ((dedicated.item as MaterialEstimateWorkbenchPage)?.viewModel.job ?? null)
+            onAddAsNewLine: page.calculateAsNewLine()
         }
 
         // The dedicated screens of the two screen entries take the place of the form here. Loaded
