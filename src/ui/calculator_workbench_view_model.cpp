@@ -250,6 +250,10 @@ void CalculatorWorkbenchViewModel::calculate() {
                         [&] { controller()->controller().record(record); });
     }
     shownLine_ = formJobLine(*entry, texts, *computed, record);
+    if (fieldUnits_ == core::UnitSystem::metric) {
+        // The texts are in metric units: reopening converts them if the setting changed.
+        shownLine_->fields.emplace_back("units", "metric");
+    }
     job_.record(*shownLine_);
 }
 
@@ -274,10 +278,15 @@ QString CalculatorWorkbenchViewModel::openJobLine(const QString& jobId, const QS
     // The line is copied first: binding may follow a change of the document.
     const storage::JobLine opened = *line;
     QStringList kept;
+    const core::UnitSystem typedIn = keyedText(opened.fields, "units") == std::string("metric")
+                                         ? core::UnitSystem::metric
+                                         : core::UnitSystem::usCustomary;
     if (found->isForm()) {
         for (std::size_t i = 0; i < found->inputs.size(); ++i) {
             if (const auto text = keyedText(opened.fields, found->inputs[i].key)) {
-                fields_.setText(static_cast<int>(i), qText(*text));
+                fields_.setText(static_cast<int>(i),
+                                qText(calculators::textInUnits(found->inputs[i], *text, typedIn,
+                                                               fieldUnits_)));
             } else {
                 kept.append(qText(found->inputs[i].label));
             }

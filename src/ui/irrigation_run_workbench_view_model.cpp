@@ -684,7 +684,12 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         // The worksheet stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
-        job_.record(irrigationJobLine(pressureText_, flowText_, drafts, *run, record));
+        storage::JobLine line = irrigationJobLine(pressureText_, flowText_, drafts, *run, record);
+        if (units_ == core::UnitSystem::metric) {
+            // The texts are in metric units: reopening converts them if the setting changed.
+            line.fields.emplace_back("units", "metric");
+        }
+        job_.record(line);
     }
 }
 
@@ -694,6 +699,23 @@ QString IrrigationRunWorkbenchViewModel::openJobLine(const QString& jobId, const
         return QStringLiteral("That line is no longer in the job.");
     }
     ReopenedRun reopened = reopenIrrigationJobLine(*line);
+    const core::UnitSystem typedIn = keyedText(line->fields, "units") == std::string("metric")
+                                         ? core::UnitSystem::metric
+                                         : core::UnitSystem::usCustomary;
+    if (typedIn != units_) {
+        using calculators::textInUnit;
+        const RunUnits from = runUnits(typedIn);
+        const RunUnits to = runUnits(units_);
+        reopened.pressureText =
+            qText(textInUnit(reopened.pressureText.toStdString(), from.pressure, to.pressure));
+        reopened.flowText = qText(textInUnit(reopened.flowText.toStdString(), from.flow, to.flow));
+        for (PartDraft& d : reopened.drafts) {
+            d.diameterText = textInUnit(d.diameterText, from.diameter, to.diameter);
+            d.lengthText = textInUnit(d.lengthText, from.length, to.length);
+            d.elevationText = textInUnit(d.elevationText, from.length, to.length);
+            d.outletText = textInUnit(d.outletText, from.flow, to.flow);
+        }
+    }
     setPressureText(reopened.pressureText);
     setFlowText(reopened.flowText);
     drafts_.replaceAll(std::move(reopened.drafts));

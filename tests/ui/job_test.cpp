@@ -139,6 +139,28 @@ private slots:
         QCOMPARE(current().lines[2].label, std::string("Slope / grade 3"));
     }
 
+    // A line typed in one unit system reopens with the same lengths under the other.
+    void linesReopenWithTheirQuantitiesAfterTheUnitsChange() {
+        h->model->setUnitSystem(QStringLiteral("metric"));
+        CalculatorWorkbenchViewModel form;
+        form.setController(h->model.get());
+        form.setSectionIndex(sectionOf("landscape"));
+        form.loadCalculator(entryOf("landscape", "landscape.slope"));
+        form.setFieldText(0, QStringLiteral("0.9144"));  // 3 ft rise, typed in metres
+        form.calculate();
+        QCOMPARE(current().lines.size(), 1u);
+        QCOMPARE(keyedText(current().lines[0].fields, "units"), std::optional<std::string>("metric"));
+
+        h->model->setUnitSystem(QStringLiteral("usCustomary"));
+        CalculatorWorkbenchViewModel other;
+        other.setController(h->model.get());
+        other.setSectionIndex(sectionOf("landscape"));
+        QCOMPARE(other.openJobLine(QString::fromStdString(current().id),
+                                   QString::fromStdString(current().lines[0].id)),
+                 QString());
+        QCOMPARE(other.fieldText(0), QStringLiteral("3"));
+    }
+
     void nothingIsAddedWithoutAJob() {
         JobMenuViewModel menu;
         menu.setController(h->model.get());
