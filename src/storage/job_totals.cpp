@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calculators/catalog.h"
+#include "core/display_policy.h"
 #include "core/number_text.h"
 #include "core/units.h"
 
@@ -78,19 +79,51 @@ JobTotals jobTotals(const Job& job) {
     return totals;
 }
 
-JobLineFigures jobLineFigures(const JobLineSummary& summary) {
+namespace {
+
+// A stored (US customary) figure as `system` shows it: its value and unit symbol. Pressures are
+// shown in bar, as the irrigation screens read them.
+std::pair<double, std::string> shownFigure(double value, const std::string& symbol,
+                                           core::UnitSystem system) {
+    if (system == core::UnitSystem::usCustomary || symbol.empty()) {
+        return {value, symbol};
+    }
+    for (const auto& info : core::allUnits()) {
+        if (info.symbol == symbol) {
+            const std::optional<core::Unit> choice =
+                info.unit == core::Unit::psi ? std::optional(core::Unit::bar) : std::nullopt;
+            return {core::shownValue(value, info.unit, system, choice),
+                    core::shownSymbol(info.unit, system, choice)};
+        }
+    }
+    return {value, symbol};
+}
+
+double shownWeight(double pounds, core::UnitSystem system) {
+    return core::shownValue(pounds, core::Unit::pound, system);
+}
+
+}  // namespace
+
+std::string weightUnitText(core::UnitSystem system) {
+    return core::shownSymbol(core::Unit::pound, system);
+}
+
+JobLineFigures jobLineFigures(const JobLineSummary& summary, core::UnitSystem system) {
     JobLineFigures figures;
+    figures.weightUnit = weightUnitText(system);
     if (summary.quantity) {
-        figures.quantity = groupedNumberText(*summary.quantity, 2);
-        if (!summary.unit.empty()) {
-            figures.quantity += " " + summary.unit;
+        const auto [value, unit] = shownFigure(*summary.quantity, summary.unit, system);
+        figures.quantity = groupedNumberText(value, 2);
+        if (!unit.empty()) {
+            figures.quantity += " " + unit;
         }
     }
     if (summary.packages) {
         figures.packages = groupedNumberText(*summary.packages, 0);
     }
     if (summary.weightLb) {
-        figures.weightLb = groupedNumberText(*summary.weightLb, 0);
+        figures.weightLb = groupedNumberText(shownWeight(*summary.weightLb, system), 0);
     }
     if (summary.costUsd) {
         figures.costUsd = "$" + groupedNumberText(*summary.costUsd, 2);
@@ -122,18 +155,20 @@ std::string groupedNumberText(double value, int decimals) {
     return text;
 }
 
-std::string totalGroupText(const JobTotalGroup& group) {
+std::string totalGroupText(const JobTotalGroup& group, core::UnitSystem system) {
     std::string text = group.name + " · " + std::to_string(group.lines) +
                        (group.lines == 1 ? " line" : " lines");
     if (group.quantity) {
-        text += " · " + groupedNumberText(*group.quantity, 2) + " " + group.unit;
+        const auto [value, unit] = shownFigure(*group.quantity, group.unit, system);
+        text += " · " + groupedNumberText(value, 2) + " " + unit;
     }
     if (group.packages) {
         const bool one = *group.packages == 1;
         text += " · " + groupedNumberText(*group.packages, 0) + (one ? " package" : " packages");
     }
     if (group.weightLb) {
-        text += " · " + groupedNumberText(*group.weightLb, 0) + " lb";
+        text += " · " + groupedNumberText(shownWeight(*group.weightLb, system), 0) + " " +
+                weightUnitText(system);
     }
     if (group.costUsd) {
         text += " · $" + groupedNumberText(*group.costUsd, 2);
@@ -141,10 +176,11 @@ std::string totalGroupText(const JobTotalGroup& group) {
     return text;
 }
 
-std::string runFiguresText(const JobRunFigures& run) {
+std::string runFiguresText(const JobRunFigures& run, core::UnitSystem system) {
     std::string text = run.label;
     if (run.endPressurePsi) {
-        text += " · end pressure " + groupedNumberText(*run.endPressurePsi, 2) + " psi";
+        const auto [value, unit] = shownFigure(*run.endPressurePsi, "psi", system);
+        text += " · end pressure " + groupedNumberText(value, 2) + " " + unit;
     }
     if (!run.warning.empty()) {
         text += " · " + run.warning;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_system.h"
 #include "storage/job.h"
 
 namespace plotwright::storage {
@@ -50,15 +51,20 @@ inline constexpr const char* irrigationRunKey = "irrigation.run";
 
 JobTotals jobTotals(const Job& job);
 
-// A line's figures as the sheet and the estimate show them: "0.93 yd³", "11", "390" (lb),
-// "$46.50"; empty where the line has none.
+// A line's figures as the sheet and the estimate show them: "0.93 yd³", "11", "390" (in
+// weightUnit), "$46.50"; empty where the line has none. Lines keep US customary figures; metric
+// shows them converted ("0.71 m³", "177" kg), the currency unchanged.
 struct JobLineFigures {
     std::string quantity;
     std::string packages;
-    std::string weightLb;
+    std::string weightLb;  // the weight in weightUnit
+    std::string weightUnit = "lb";
     std::string costUsd;
 };
-JobLineFigures jobLineFigures(const JobLineSummary& summary);
+JobLineFigures jobLineFigures(const JobLineSummary& summary,
+                              core::UnitSystem system = core::UnitSystem::usCustomary);
+// The weight unit `system` shows: "lb" or "kg".
+std::string weightUnitText(core::UnitSystem system);
 
 // The catalog title of the line's calculator; the key itself when the catalog no longer has it.
 std::string jobLineCalculatorTitle(const JobLine& line);
@@ -67,9 +73,11 @@ std::string jobLineCalculatorTitle(const JobLine& line);
 std::string groupedNumberText(double value, int decimals);
 
 // "Mulch · 3 lines · 2.35 yd³ · 31 packages · 1,170 lb · $139.50": the parts a group has.
-std::string totalGroupText(const JobTotalGroup& group);
+std::string totalGroupText(const JobTotalGroup& group,
+                           core::UnitSystem system = core::UnitSystem::usCustomary);
 // "Irrigation run 1 · end pressure 50.79 psi · {warning}".
-std::string runFiguresText(const JobRunFigures& run);
+std::string runFiguresText(const JobRunFigures& run,
+                           core::UnitSystem system = core::UnitSystem::usCustomary);
 // "Total cost: $139.50", with "(2 lines without a cost)" when some are unpriced; "Total cost:
 // none entered" without any cost.
 std::string grandTotalText(const JobTotals& totals);

@@ -151,7 +151,7 @@ Piece rowPiece(const QStringList& texts, bool header) {
     return piece;
 }
 
-std::vector<Piece> pieces(const storage::Job& job, const QDateTime& now) {
+std::vector<Piece> pieces(const storage::Job& job, const QDateTime& now, core::UnitSystem units) {
     const QFont title = font(18, true);
     const QFont heading = font(12.5, true);
     const QFont subheading = font(10, true);
@@ -182,11 +182,12 @@ std::vector<Piece> pieces(const storage::Job& job, const QDateTime& now) {
     for (const Column& column : columns) {
         titles.append(QString::fromUtf8(column.title));
     }
+    titles[5] = QStringLiteral("Weight (%1)").arg(qs(storage::weightUnitText(units)));
     all.push_back(rowPiece(titles, true));
     all.back().keepWithNext = job.lines.empty() ? 0 : 1;
     for (std::size_t i = 0; i < job.lines.size(); ++i) {
         const storage::JobLine& line = job.lines[i];
-        const storage::JobLineFigures figures = storage::jobLineFigures(line.summary);
+        const storage::JobLineFigures figures = storage::jobLineFigures(line.summary, units);
         QString label = qs(line.label);
         if (!line.note.empty()) {
             label += QStringLiteral("\n") + qs(line.note);
@@ -201,10 +202,10 @@ std::vector<Piece> pieces(const storage::Job& job, const QDateTime& now) {
     Piece totalsPiece;
     totalsPiece.paras.push_back({heading, QStringLiteral("Totals"), 16});
     for (const auto& group : totals.groups) {
-        totalsPiece.paras.push_back({body, qs(storage::totalGroupText(group)), 4});
+        totalsPiece.paras.push_back({body, qs(storage::totalGroupText(group, units)), 4});
     }
     for (const auto& run : totals.runs) {
-        totalsPiece.paras.push_back({body, qs(storage::runFiguresText(run)), 4});
+        totalsPiece.paras.push_back({body, qs(storage::runFiguresText(run, units)), 4});
     }
     totalsPiece.paras.push_back({subheading, qs(storage::grandTotalText(totals)), 8});
     all.push_back(totalsPiece);
@@ -256,7 +257,7 @@ std::vector<Piece> pieces(const storage::Job& job, const QDateTime& now) {
 }  // namespace
 
 bool writeJobEstimatePdf(const QString& path, const storage::Job& job, QPageSize::PageSizeId size,
-                         const QDateTime& now) {
+                         const QDateTime& now, core::UnitSystem units) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(size));
     writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
@@ -271,7 +272,7 @@ bool writeJobEstimatePdf(const QString& path, const storage::Job& job, QPageSize
     const EstimateLayout layout(&writer, width);
 
     std::vector<Piece> all;
-    for (Piece& piece : pieces(job, now)) {
+    for (Piece& piece : pieces(job, now, units)) {
         layout.measure(piece);
         if (piece.tableRow || piece.height <= pageHeight || piece.paras.size() < 2) {
             all.push_back(std::move(piece));

@@ -73,21 +73,23 @@ QVariant JobLinesModel::data(const QModelIndex& index, int role) const {
         case CalculatorRole:
             return qs(storage::jobLineCalculatorTitle(line));
         case QuantityRole:
-            return qs(storage::jobLineFigures(line.summary).quantity);
+            return qs(storage::jobLineFigures(line.summary, units_).quantity);
         case PackagesRole:
-            return qs(storage::jobLineFigures(line.summary).packages);
+            return qs(storage::jobLineFigures(line.summary, units_).packages);
         case WeightRole: {
-            const auto weight = storage::jobLineFigures(line.summary).weightLb;
-            return weight.empty() ? QString() : qs(weight) + QStringLiteral(" lb");
+            const auto figures = storage::jobLineFigures(line.summary, units_);
+            return figures.weightLb.empty() ? QString()
+                                            : qs(figures.weightLb + " " + figures.weightUnit);
         }
         case CostRole:
-            return qs(storage::jobLineFigures(line.summary).costUsd);
+            return qs(storage::jobLineFigures(line.summary, units_).costUsd);
         case RunFiguresRole: {
             if (line.calculatorKey != storage::irrigationRunKey) {
                 return QString();
             }
             return qs(storage::runFiguresText(
-                {std::string(), line.summary.endPressurePsi, line.summary.warning}))
+                          {std::string(), line.summary.endPressurePsi, line.summary.warning},
+                          units_))
                 .remove(0, 3);  // without the empty label's separator
         }
         default:
@@ -187,6 +189,15 @@ void JobLinesModel::setJob(std::shared_ptr<const storage::Job> next) {
     endResetModel();
 }
 
+void JobLinesModel::setUnits(core::UnitSystem units) {
+    if (units == units_) {
+        return;
+    }
+    beginResetModel();
+    units_ = units;
+    endResetModel();
+}
+
 JobSheetViewModel::JobSheetViewModel(QObject* parent) : QObject(parent), lines_(this) {}
 
 void JobSheetViewModel::setLocal(LocalDataModel* local) {
@@ -201,6 +212,10 @@ void JobSheetViewModel::setLocal(LocalDataModel* local) {
     if (local_ != nullptr) {
         connections_.push_back(connect(local_, &LocalDataModel::currentJobChanged, this,
                                        &JobSheetViewModel::refresh));
+        connections_.push_back(connect(local_, &LocalDataModel::unitSystemChanged, this, [this] {
+            job_.reset();  // the same job, every figure in the other units
+            refresh();
+        }));
         connections_.push_back(
             connect(local_, &LocalDataModel::statusChanged, this, &JobSheetViewModel::readyChanged));
     }
@@ -215,16 +230,18 @@ void JobSheetViewModel::refresh() {
         return;
     }
     job_ = next;
+    const core::UnitSystem units = local_ ? local_->units() : core::UnitSystem::usCustomary;
+    lines_.setUnits(units);
     lines_.setJob(job_);
     totalLines_.clear();
     grandTotal_.clear();
     if (job_) {
         const storage::JobTotals totals = storage::jobTotals(*job_);
         for (const auto& group : totals.groups) {
-            totalLines_.append(qs(storage::totalGroupText(group)));
+            totalLines_.append(qs(storage::totalGroupText(group, units)));
         }
         for (const auto& run : totals.runs) {
-            totalLines_.append(qs(storage::runFiguresText(run)));
+            totalLines_.append(qs(storage::runFiguresText(run, units)));
         }
         grandTotal_ = qs(storage::grandTotalText(totals));
     }
@@ -419,7 +436,8 @@ QString JobSheetViewModel::exportJob(const QUrl& file, int format) const {
         written = writeJobEstimatePdf(
             path, *job_,
             format == static_cast<int>(ExportFormat::pdfLetter) ? QPageSize::Letter : QPageSize::A4,
-            QDateTime::currentDateTime());
+            QDateTime::currentDateTime(),
+            local_ ? local_->units() : core::UnitSystem::usCustomary);
     }
     return written ? QStringLiteral("Exported %1 to %2.").arg(qs(job_->name), name)
                    : QStringLiteral("Export failed: %1 could not be written.").arg(path);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_system.h"
 #include "storage/job.h"
 #include "ui/local_data_model.h"
 
@@ -46,9 +47,12 @@ public:
 
     void setJob(std::shared_ptr<const storage::Job> job);
     const storage::Job* job() const { return job_.get(); }
+    // The unit system the figures are shown in; every row's figures change with it.
+    void setUnits(core::UnitSystem units);
 
 private:
     std::shared_ptr<const storage::Job> job_;
+    core::UnitSystem units_ = core::UnitSystem::usCustomary;
 };
 
 // The job sheet: the current job's lines with their figures, the totals, and what the user does

@@ -57,6 +57,34 @@ TEST(JobTotals, AddsUpEachMaterialAndTheCostOfEveryLine) {
     EXPECT_EQ(grandTotalText(totals), "Total cost: $193.50");
 }
 
+// Lines keep US customary figures; in metric the same totals are shown converted, the cost as it is.
+TEST(JobTotals, MetricShowsTheSameFiguresInMetricUnits) {
+    Job job;
+    JobLineSummary run = form(50.788, "psi");
+    run.endPressurePsi = 50.788;
+    job.lines = {
+        line("landscape.material-estimate", "Bed 1", material("Mulch", 0.8, 11, 390, 46.5)),
+        line("landscape.material-estimate", "Bed 2", material("Mulch", 1.55, 20, 780, 93)),
+        line("fertilizer.application-per-1000", "Lawn", form(12.5, "lb")),
+        line("irrigation.run", "Drip run 1", run),
+    };
+    const JobTotals totals = jobTotals(job);
+    ASSERT_EQ(totals.groups.size(), 2u);
+    EXPECT_EQ(totalGroupText(totals.groups[0], core::UnitSystem::metric),
+              "Mulch · 2 lines · 1.80 m³ · 31 packages · 531 kg · $139.50");
+    EXPECT_EQ(totalGroupText(totals.groups[1], core::UnitSystem::metric),
+              "Nutrient application per 1000 ft² · 1 line · 5.67 kg");
+    ASSERT_EQ(totals.runs.size(), 1u);
+    EXPECT_EQ(runFiguresText(totals.runs[0], core::UnitSystem::metric),
+              "Drip run 1 · end pressure 3.50 bar");
+    const JobLineFigures bed = jobLineFigures(job.lines[0].summary, core::UnitSystem::metric);
+    EXPECT_EQ(bed.quantity, "0.61 m³");
+    EXPECT_EQ(bed.weightLb, "177");
+    EXPECT_EQ(bed.weightUnit, "kg");
+    EXPECT_EQ(bed.costUsd, "$46.50");
+    EXPECT_EQ(jobLineFigures(job.lines[0].summary).weightUnit, "lb");
+}
+
 TEST(JobTotals, NeverMixesUnitsOfOneMaterial) {
     Job job;
     JobLineSummary bagsByArea = material("Mulch", 150, {}, {}, 20);
