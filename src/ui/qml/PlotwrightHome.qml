@@ -131,6 +131,31 @@ LocalDataScope {
         return index < home.sections.length ? home.sections[index].key : "settings";
     }
     onSelectedIndexChanged: home.local.session.section = home.destinationKey(home.selectedIndex)
+
+    // Whether `item` is `ancestor` or inside it.
+    function holds(ancestor: Item, item: Item): bool {
+        for (let it = item; it; it = it.parent) {
+            if (it === ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    // Hidden pages are kept, and a field keeps the keyboard while hidden: Enter would then run
+    // the main action of a page out of sight. So when the keyboard is in a page other than the
+    // shown one, it moves into the shown page: to the item that last had it there, else to the
+    // page itself (Tab goes on to its first field). Focus on the navigation stays where it is.
+    function focusShownPage() {
+        const index = home.selectedIndex;
+        const loader = index < home.sections.length ? pageRepeater.itemAt(index) as Loader : settingsLoader;
+        const focused = home.Window.activeFocusItem;
+        if (!loader || !focused || !home.holds(pages, focused) || home.holds(loader, focused))
+            return;
+        loader.build();
+        loader.forceActiveFocus(Qt.OtherFocusReason);
+        if (home.Window.activeFocusItem === loader && loader.item)
+            loader.item.forceActiveFocus(Qt.OtherFocusReason);
+    }
     Connections {
         target: home.local.session
         function onSectionChanged() {
@@ -214,6 +239,7 @@ LocalDataScope {
         anchors.bottom: home.wide ? parent.bottom : bar.top
         width: home.width - x
         currentIndex: home.selectedIndex
+        onCurrentIndexChanged: home.focusShownPage()
 
         Repeater {
             id: pageRepeater
@@ -228,6 +254,7 @@ LocalDataScope {
 
                 // qmllint disable unqualified
                 shown: home.selectedIndex === pageLoader.index
+                onFocusedWhileHidden: home.focusShownPage()
                 Component {
                     id: keypadPage
                     BasicKeypadPage {
@@ -246,23 +273,50 @@ LocalDataScope {
         }
 
         PageLoader {
+            id: settingsLoader
             objectName: "page-Settings"
             shown: home.selectedIndex === home.sections.length
+            onFocusedWhileHidden: home.focusShownPage()
             prebuilt: home.firstFrameDrawn
             sourceComponent: SettingsPage {}
         }
     }
 
     // Inactive until its page is first shown (or built ahead in idle time), active from then on.
+    // A Loader is a focus scope: it remembers which of its items had the keyboard last.
     component PageLoader: Loader {
         property bool shown: false
         property bool prebuilt: false
+        // The keyboard reached the page while it is hidden (given back on the way to another
+        // page, say); the home moves it to the shown page.
+        signal focusedWhileHidden()
+        function build() {
+            // Completes a build still running in idle time at once.
+            asynchronous = false;
+            active = true;
+        }
         active: false
         onShownChanged: {
-            if (shown) {
-                // Completes a build still running in idle time at once.
-                asynchronous = false;
-                active = true;
+            if (shown)
+                build();
+        }
+        onActiveFocusChanged: {
+            if (activeFocus && !shown)
+                focusedWhileHidden();
+        }
+        // Tab from the page itself (where the keyboard lands when the page changes) goes on to
+        // the page's first control; left alone, Qt would start again at the window's first.
+        Keys.onPressed: event => {
+            const focused = Window.activeFocusItem;
+            if ((focused !== this && focused !== item) || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier)))
+                return;
+            const back = event.key === Qt.Key_Backtab || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier));
+            if (!back && event.key !== Qt.Key_Tab)
+                return;
+            const next = focused.nextItemInFocusChain(!back);
+            if (next) {
+                next.forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason);
+                event.accepted = true;
             }
         }
         onPrebuiltChanged: {

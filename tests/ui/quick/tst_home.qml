@@ -554,4 +554,84 @@ TestCase {
         keyClick(Qt.Key_Enter);
         compare(findChild(irrigation, "errorText").text, "Enter a valid number for “Starting pressure”.");
     }
+
+    // Leaving a page through the navigation takes the keyboard along: with no
+    // field focused on the page now shown, Enter runs nothing on the page left behind.
+    function test_hiddenPageNeverTakesEnter_data() {
+        return [
+            { tag: "form, to Landscape", from: 0, screen: "", field: "field-pressure", to: 1 },
+            { tag: "form, to Fertilizer", from: 0, screen: "", field: "field-pressure", to: 2 },
+            { tag: "form, to Basic", from: 0, screen: "", field: "field-pressure", to: 3 },
+            { tag: "form, to Settings", from: 0, screen: "", field: "field-pressure", to: 4 },
+            { tag: "run, to Fertilizer", from: 0, screen: "Multi-part pipe, joint & riser run",
+              field: "flowField", to: 2 },
+            { tag: "material, to Fertilizer", from: 1, screen: "Material quantity, weight & cost",
+              field: "materialField-depth", to: 2 },
+        ];
+    }
+
+    function test_hiddenPageNeverTakesEnter(data) {
+        const home = loadedHome();
+        if (data.from !== 0)
+            navigate(home, data.from);
+        const workbench = home.selectedIndex === 0 ? page(home, "Irrigation") : page(home, "Landscape Design");
+        let screen = workbench;
+        let outcome = workbench.viewModel;
+        if (data.screen.length > 0) {
+            workbench.viewModel.choosePickerEntry(workbench.viewModel.visibleTitles.indexOf(data.screen));
+            screen = findChild(workbench, "dedicatedScreen").item;
+            verify(screen);
+            outcome = screen.viewModel;
+            waitForRendering(screen);
+        }
+        const field = findChild(screen, data.field);
+        verify(field && field.visible);
+        mouseClick(field);
+        field.selectAll();
+        typeText("4");
+        keyClick(Qt.Key_Return);
+        compare(home.local.historyCount, 1);
+        // Left with text the calculation would reject: a run of it would show an error.
+        wait(Qt.styleHints.mouseDoubleClickInterval + 50);
+        field.selectAll();
+        typeText("x");
+        verify(field.activeFocus);
+
+        navigate(home, data.to);
+        // An empty spot of the top bar: a click there takes no focus.
+        mouseClick(home, 640, 32);
+        waitForRendering(home);
+        keyClick(Qt.Key_Return);
+        keyClick(Qt.Key_Enter);
+        wait(50);
+        compare(home.local.historyCount, 1);
+        compare(outcome.errorText, "", "the hidden page did not calculate");
+        verify(!field.activeFocus, "the hidden page has let go of the keyboard");
+        const shown = findChild(home, "page-" + (data.to === 4 ? "Settings" : home.sections[data.to].title));
+        verify(shown.activeFocus, "the keyboard is on the page now shown");
+        keyClick(Qt.Key_Tab);
+        const next = testCase.Window.activeFocusItem;
+        verify(next && next.visible && home.holds(shown, next), "Tab goes on into the page shown");
+    }
+
+    // The form giving way to a dedicated screen (as a saved run opened again does) leaves no
+    // keyboard in its hidden fields: Enter then runs neither.
+    function test_formGivingWayLetsGoOfTheKeyboard() {
+        const home = loadedHome();
+        const irrigation = page(home, "Irrigation");
+        const field = findChild(irrigation, "field-pressure");
+        mouseClick(field);
+        field.selectAll();
+        typeText("x");
+        const vm = irrigation.viewModel;
+        vm.choosePickerEntry(vm.visibleTitles.indexOf("Multi-part pipe, joint & riser run"));
+        const run = findChild(irrigation, "dedicatedScreen").item;
+        verify(run);
+        waitForRendering(run);
+        keyClick(Qt.Key_Return);
+        compare(vm.errorText, "");
+        compare(run.viewModel.errorText, "");
+        compare(home.local.historyCount, 0);
+        verify(findChild(home, "page-Irrigation").activeFocus, "the keyboard stays on the page shown");
+    }
 }
