@@ -97,8 +97,12 @@ TestCase {
         verify(!findChild(irrigation, "statusLine-retry").visible);
         compare(findChild(settingsPage(home), "settingsStatus").text, status.text);
 
-        mouseClick(findChild(irrigation, "statusLine-dismiss"));
-        verify(!status.visible);
+        // The status line has just grown into view: click Dismiss once it is laid out.
+        const dismiss = findChild(irrigation, "statusLine-dismiss");
+        tryVerify(() => !isPolishScheduled(dismiss) && !isPolishScheduled(irrigation));
+        waitForRendering(irrigation);
+        mouseClick(dismiss);
+        tryVerify(() => !status.visible);
         mouseClick(findChild(irrigation, "calculateButton"));  // later saves keep no more copies
         tryVerify(() => testData.mainFileText() !== before && JSON.parse(testData.mainFileText()).history[0].result !== JSON.parse(before).history[0].result);
         wait(200);

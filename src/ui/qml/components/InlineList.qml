@@ -57,7 +57,14 @@ ListView {
         const rows = list.model as QtObject;
         list.modelRows = rows && rows.rowCount ? rows.rowCount() : 0;
         // Within a change signal the list may not have seen the change yet: settle after it.
-        Qt.callLater(list.settleRows);
+        settleLater.restart();
+    }
+    // A timer the list owns rather than Qt.callLater: a call queued by a list destroyed meanwhile
+    // (a page or dialog closing) would run on its dead context and crash the program.
+    Timer {
+        id: settleLater
+        interval: 0
+        onTriggered: list.settleRows()
     }
     // A row just added (a new material, a renamed one): shown once laid out, so a save never
     // ends with nothing in view changing.
