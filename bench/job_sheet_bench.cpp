@@ -1,6 +1,7 @@
 // Opening the job sheet of a 500-line job: the page made and its first frame drawn, offscreen with
 // the software renderer the program uses. The sheet must open in under 100 ms however long the
-// job is, because only the rows in sight are made.
+// job is, because only the rows in sight are made. Switching jobs among 1,000 with the sheet
+// open must take under 100 ms too.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -94,6 +95,63 @@ void BM_OpenJobSheet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenJobSheet)->Arg(5)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Switching the current job among 1,000 jobs of 100 lines with the sheet open: the change in
+// memory, the sheet's rows and totals remade and the next frame drawn. The save it queues runs on
+// the store's worker thread in the program and is not part of the switch.
+void BM_SwitchJob(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::filesystem::path path = folder.path().toStdString();
+    const auto store = [path] {
+        return std::make_unique<storage::LocalStore>(path, storage::platformFileSystem(),
+                                                     storage::systemNow);
+    };
+    {
+        // Written once, as a document a busy contractor's year would leave.
+        storage::Jobs jobs;
+        storage::Job sheet = jobOf(500);
+        jobs.push_back(std::make_shared<const storage::Job>(sheet));
+        for (int j = 0; j < 999; ++j) {
+            storage::Job other = jobOf(100);
+            other.id = "other-" + std::to_string(j);
+            other.name = "Job " + std::to_string(j);
+            jobs.push_back(std::make_shared<const storage::Job>(std::move(other)));
+        }
+        store()->save(storage::LocalData().copyWith({.jobs = std::move(jobs)}));
+    }
+    storage::ManualExecutor executor;
+    ui::LocalDataModel model(executor, store);
+    model.initialize();
+    executor.runAll();
+    model.setCurrentJob(QStringLiteral("bench"));
+    executor.runAll();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(PLOTWRIGHT_QML_IMPORT_DIR));
+    QQmlComponent page(&engine);
+    page.setData("import Plotwright\nJobSheetPage { width: 1280; height: 720 }",
+                 QUrl(QStringLiteral("file:///job_sheet_bench.qml")));
+    while (page.isLoading()) {
+        QCoreApplication::processEvents();
+    }
+    if (!page.isReady() || model.jobCount() != 1000) {
+        state.SkipWithError("the sheet or the document did not load");
+        return;
+    }
+    QQuickWindow window;
+    window.resize(1280, 720);
+    window.show();
+    std::unique_ptr<QObject> made(page.createWithInitialProperties(
+        {{QStringLiteral("local"), QVariant::fromValue(&model)}}));
+    qobject_cast<QQuickItem*>(made.get())->setParentItem(window.contentItem());
+    benchmark::DoNotOptimize(window.grabWindow());
+    bool toOther = true;
+    for (auto _ : state) {
+        model.setCurrentJob(toOther ? QStringLiteral("other-500") : QStringLiteral("bench"));
+        benchmark::DoNotOptimize(window.grabWindow());
+        toOther = !toOther;
+    }
+}
+BENCHMARK(BM_SwitchJob)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
