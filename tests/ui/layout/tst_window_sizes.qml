@@ -204,6 +204,10 @@ TestCase {
             tryVerify(() => flick.contentX > 0);
 
         compare(windowRect(header).y, headerTop, "the header did not move up or down");
+        // Scrolled sideways, the Part column is held at the left edge.
+        const frozen = findChild(table, "frozenPartColumn");
+        compare(frozen.visible, flick.contentX > 0);
+        compare(windowRect(frozen).x, windowRect(table).x + 1);
         // The last column's heading is over the last column's cells.
         let lastHeading = null;
         for (let i = 0; i < header.children.length; ++i) {
