@@ -161,6 +161,26 @@ TestCase {
         }
     }
 
+    // Back from the run to a form: its fields are laid out one under the other, full width.
+    function test_formFieldsAfterTheRun_data() {
+        return [
+            { tag: "1024×768", width: 1024, height: 768 },
+            { tag: "420×480 (compact)", width: 420, height: 480 },
+        ];
+    }
+    function test_formFieldsAfterTheRun(data) {
+        shownApp(data.width, data.height);
+        const irrigation = workbench(0);
+        dedicated(irrigation, "Multi-part pipe, joint & riser run");
+        irrigation.viewModel.choosePickerEntry(0);
+        waitForRendering(irrigation);
+        const first = findChild(irrigation, "field-pressure");
+        const second = findChild(irrigation, "field-elevation");
+        const picker = findChild(irrigation, "calculatorPicker");
+        tryVerify(() => second.y >= first.y + first.height && first.width === picker.width, 2000,
+                  "fields laid out: " + first.y + " " + second.y + " " + first.width + " " + picker.width);
+    }
+
     // Many parts: the rows scroll under the header, sideways and up and down, and the header
     // stays in sight with the columns it names.
     function test_worksheetHeaderStaysInSight_data() {
@@ -204,6 +224,10 @@ TestCase {
             tryVerify(() => flick.contentX > 0);
 
         compare(windowRect(header).y, headerTop, "the header did not move up or down");
+        // Scrolled sideways, the Part column is held at the left edge.
+        const frozen = findChild(table, "frozenPartColumn");
+        compare(frozen.visible, flick.contentX > 0);
+        compare(windowRect(frozen).x, windowRect(table).x + 1);
         // The last column's heading is over the last column's cells.
         let lastHeading = null;
         for (let i = 0; i < header.children.length; ++i) {

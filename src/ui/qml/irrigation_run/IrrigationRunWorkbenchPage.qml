@@ -464,9 +464,13 @@ ColumnLayout {
             Layout.topMargin: page.outcomeParent ? 0 : 20
             spacing: 0
 
-            RowLayout {
+            // The copy buttons beside the heading, or under it where that would squeeze it.
+            GridLayout {
+                id: worksheetBar
                 Layout.fillWidth: true
-                spacing: 8
+                columns: runResult.width >= 520 ? 2 : 1
+                columnSpacing: 8
+                rowSpacing: 0
                 Text {
                     textFormat: Text.PlainText
                     objectName: "worksheetHeading"
@@ -478,20 +482,24 @@ ColumnLayout {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                TextButton {
-                    objectName: "copyRows"
-                    text: "Copy rows"
-                    iconName: "content_copy"
-                    enabled: table.selectedRows.length > 0
-                    onClicked: table.copySelection()
-                }
-                TextButton {
-                    objectName: "copyWorksheet"
-                    text: "Copy worksheet"
-                    iconName: "content_copy"
-                    onClicked: {
-                        vm.copyText(vm.worksheetText());
-                        page.noticeRequested("Worksheet copied.");
+                RowLayout {
+                    Layout.alignment: worksheetBar.columns === 1 ? Qt.AlignLeft : Qt.AlignRight
+                    spacing: 8
+                    TextButton {
+                        objectName: "copyRows"
+                        text: "Copy rows"
+                        iconName: "content_copy"
+                        enabled: table.selectedRows.length > 0
+                        onClicked: table.copySelection()
+                    }
+                    TextButton {
+                        objectName: "copyWorksheet"
+                        text: "Copy worksheet"
+                        iconName: "content_copy"
+                        onClicked: {
+                            vm.copyText(vm.worksheetText());
+                            page.noticeRequested("Worksheet copied.");
+                        }
                     }
                 }
             }

@@ -5,7 +5,8 @@ import Plotwright
 
 // The part-by-part worksheet: a header row and one row per part result that scroll sideways
 // together, numbers right-aligned. Taller than `maximumHeight`, the rows scroll under the header,
-// which stays in sight; wider than its columns need, the columns share the extra width. Rows are selected with the mouse (click, Ctrl+click,
+// which stays in sight; wider than its columns need, the columns share the extra width. The Part
+// column stays at the left edge while the others scroll sideways. Rows are selected with the mouse (click, Ctrl+click,
 // Shift+click) or the keyboard (Up/Down, Shift+Up/Down, Space, Ctrl+A) and copied with Ctrl+C as
 // tab-separated text, header first, ready to paste into a spreadsheet. Left/Right, Home and End
 // scroll sideways.
@@ -265,6 +266,84 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // The Part column again, over the table's left edge: it stays there while the other columns
+    // scroll sideways, and follows the rows up and down. Only drawn once the table has scrolled
+    // sideways; clicks go through to the rows under it.
+    Item {
+        objectName: "frozenPartColumn"
+        visible: flick.contentX > 0
+        x: 1
+        y: 1
+        width: table.columnWidths[0] * table.stretch
+        height: table.headerHeight + body.height - 1
+        clip: true
+
+        Rectangle {
+            width: parent.width
+            height: table.headerHeight - 1
+            color: Theme.surface
+            Text {
+                textFormat: Text.PlainText
+                anchors.fill: parent
+                leftPadding: 11
+                rightPadding: 12
+                text: table.viewModel.columns.length > 0 ? table.viewModel.columns[0] : ""
+                font: Typography.labelLarge
+                color: Theme.onSurfaceVariant
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+        }
+        // The rows, clipped below the header as the body clips them.
+        Item {
+            y: table.headerHeight - 1
+            width: parent.width
+            height: body.height
+            clip: true
+
+            Column {
+                y: -body.contentY
+                width: parent.width
+                Repeater {
+                    model: table.viewModel.worksheet
+                delegate: Rectangle {
+                    id: frozen
+                    required property int index
+                    required property var cells
+                    readonly property bool selected: table.selectedRows.includes(index)
+                    width: parent.width
+                    height: table.rowHeight
+                    color: selected ? Theme.secondaryContainer : Theme.surface
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: Theme.outlineVariant
+                    }
+                    Text {
+                        textFormat: Text.PlainText
+                        anchors.fill: parent
+                        leftPadding: 11
+                        rightPadding: 12
+                        text: frozen.cells.length > 0 ? frozen.cells[0] : ""
+                        font: Typography.bodyMedium
+                        color: frozen.selected ? Theme.onSecondaryContainer : Theme.onSurface
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        Accessible.ignored: true
+                    }
+                }
+            }
+            }
+        }
+        Rectangle {
+            anchors.right: parent.right
+            width: 1
+            height: parent.height
+            color: Theme.outlineVariant
         }
     }
 }
