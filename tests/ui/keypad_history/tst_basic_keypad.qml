@@ -278,6 +278,11 @@ Item {
             while (!findChild(page, "keypad-AC").activeFocus && steps++ < 10)
                 keyClick(Qt.Key_Tab);
             verify(findChild(page, "keypad-AC").activeFocus);
+            keyClick(Qt.Key_Tab);
+            keyClick(Qt.Key_Space);
+            compare(display(page), "−");
+            verify(findChild(page, "keypad-±").activeFocus, "a key pressed from the keyboard keeps it");
+            keyClick(Qt.Key_Escape);
             for (const label of ["1", "+", "2"])
                 clickKey(page, label);
             keyClick(Qt.Key_Return);

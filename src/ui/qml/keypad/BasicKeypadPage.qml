@@ -110,12 +110,14 @@ FocusScope {
                                                              : Theme.surfaceContainerHigh
         contentColor: accent ? Theme.onPrimary : operatorKey ? Theme.onSecondaryContainer : Theme.onSurface
         onClicked: {
-            keypad.requestFocus();
+            // A key pressed from the keyboard keeps it, for the next Tab.
+            if (!key.activeFocus)
+                keypad.requestFocus();
             vm.press(label);
         }
     }
 
-    // Four keys of one row of a block; `row` counts within the block.
+    // Four keys of one row, at `blockRow` of the grid from column `blockColumn` on.
     component KeyRow: Repeater {
         id: keyRow
         required property var labels
@@ -309,7 +311,8 @@ FocusScope {
                             focusPolicy: Qt.TabFocus
                             text: vm.scientificToggleText
                             onClicked: {
-                                keypad.requestFocus();
+                                if (!scientificToggle.activeFocus)
+                                    keypad.requestFocus();
                                 vm.scientific = !vm.scientific;
                             }
                         }
