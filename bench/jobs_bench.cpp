@@ -1,4 +1,4 @@
-// Jobs at scale: 100, 300 and 1,000 jobs of 100 lines each. Reading and writing the document, and
+// Jobs at scale: 100, 300, 1,000 and 2,000 jobs of 100 lines each. Reading and writing the document, and
 // loading and saving it through the store, should grow linearly with the number of jobs (compare
 // the per-job figures); putting one 100-line job and totalling a 500-line one are what the
 // screens do on the UI thread after an edit.
