@@ -22,9 +22,7 @@ struct TypedUnit {
 };
 
 constexpr double foot = 0.3048;
-constexpr double inch = 0.0254;
 constexpr double pound = 0.45359237;
-constexpr double usGallon = 0.003785411784;
 
 // Every unit a field accepts. Where core/units has the unit its factor is used, so a typed unit
 // converts exactly as the calculators convert.
