@@ -76,29 +76,13 @@ std::optional<IrrigationPartType> irrigationPartTypeFromName(std::string_view na
     return std::nullopt;
 }
 
+// The member name is fixed by the stored component kinds, so it serves as the key as well.
 std::string irrigationPartTypeKey(IrrigationPartType type) {
-    switch (type) {
-        case IrrigationPartType::pipe:
-            return "pipe";
-        case IrrigationPartType::joint:
-            return "joint";
-        case IrrigationPartType::riser:
-            return "riser";
-        case IrrigationPartType::valve:
-            return "valve";
-        case IrrigationPartType::outlet:
-            return "outlet";
-    }
-    return {};
+    return irrigationPartTypeName(type);
 }
 
 std::optional<IrrigationPartType> irrigationPartTypeFromKey(std::string_view key) {
-    for (auto type : irrigationPartTypes) {
-        if (irrigationPartTypeKey(type) == key) {
-            return type;
-        }
-    }
-    return std::nullopt;
+    return irrigationPartTypeFromName(key);
 }
 
 namespace {

@@ -23,7 +23,7 @@ std::string irrigationPartTypeName(IrrigationPartType type);
 std::optional<IrrigationPartType> irrigationPartTypeFromName(std::string_view name);
 
 // The language-independent key ("pipe", "joint", "riser", "valve", "outlet") stored in jobs and
-// sessions; it never changes, whatever the shown name becomes.
+// sessions: the member name, which the stored component kinds already use.
 std::string irrigationPartTypeKey(IrrigationPartType type);
 std::optional<IrrigationPartType> irrigationPartTypeFromKey(std::string_view key);
 

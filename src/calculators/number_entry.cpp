@@ -398,9 +398,9 @@ std::optional<double> readNumberEntry(std::string_view text, const NumberEntryFi
     if (const auto plain = core::readNumber(trimmed)) {
         return plain;
     }
-    const Reader reader(trimmed, field, system);
+    Reader reader(trimmed, field, system);
     try {
-        const std::vector<Token> tokens = Reader(trimmed, field, system).tokens();
+        const std::vector<Token> tokens = reader.tokens();
         if (tokens.empty()) {
             return std::nullopt;
         }
@@ -455,10 +455,9 @@ std::optional<double> readNumberEntry(std::string_view text, const NumberEntryFi
         bool termHasAny = false;
         bool afterDivide = false;
         bool termsWithout = false;
-        bool termsWith = false;
         const auto endTerm = [&] {
-            if (termHasAny) {
-                (termHasMeasurement ? termsWith : termsWithout) = true;
+            if (termHasAny && !termHasMeasurement) {
+                termsWithout = true;
             }
             termHasMeasurement = false;
             termHasAny = false;
@@ -526,7 +525,6 @@ std::optional<double> readNumberEntry(std::string_view text, const NumberEntryFi
             reader.fail("in " + reader.quoted() +
                         " give every term of the sum a unit, or none of them.");
         }
-        (void)termsWith;
         return evaluated(expression, reader);
     } catch (const NotANumber&) {
         return std::nullopt;

@@ -38,7 +38,9 @@ ModalDialog {
         ["Saved calculations"],
         ["Esc, Alt+Left", "Close saved calculations"],
         ["Ctrl+F", "Search saved calculations"],
-        ["Ctrl+Z", "Undo a deletion or clearing while Undo is offered"]
+        ["Ctrl+Z", "Undo a deletion or clearing while Undo is offered"],
+        ["Number fields"],
+        ["12'6\", 3 m, 20+4", "Units of the field's kind are converted, sums worked out; 1,250.5 groups thousands"]
     ]]
     readonly property var rows: groups[0].concat(groups[1])
 
