@@ -164,38 +164,54 @@ std::vector<std::string> inputLines(const CalculatorDefinition& entry,
     return lines;
 }
 
+namespace {
+
+// What follows "{label}: " in the first line recorded for `input`; none when no line has it.
+std::optional<std::string> recordedRest(const NumberInput& input,
+                                        const std::vector<std::string>& lines) {
+    const std::string prefix = input.label + ": ";
+    for (const auto& line : lines) {
+        if (line.rfind(prefix, 0) == 0) {
+            return line.substr(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// Takes " {unitLabel}" off the end of `text`; false when the text does not end with it.
+bool dropUnitLabel(std::string& text, const std::string& unitLabel) {
+    const std::string suffix = " " + unitLabel;
+    if (unitLabel.empty() || !text.ends_with(suffix)) {
+        return false;
+    }
+    text.resize(text.size() - suffix.size());
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefinition& entry,
                                                             const std::vector<std::string>& lines,
                                                             core::UnitSystem system) {
     using core::UnitSystem;
+    const UnitSystem other =
+        system == UnitSystem::metric ? UnitSystem::usCustomary : UnitSystem::metric;
     std::vector<std::optional<std::string>> texts;
     texts.reserve(entry.inputs.size());
     for (const NumberInput& input : entry.inputs) {
-        const std::string prefix = input.label + ": ";
-        std::optional<std::string> text;
-        for (const auto& line : lines) {
-            if (line.rfind(prefix, 0) != 0) {
-                continue;
-            }
-            std::string rest = line.substr(prefix.size());
+        std::optional<std::string> rest = recordedRest(input, lines);
+        if (rest) {
             // Which system the line was typed in shows in its unit; none keeps the text as is.
             UnitSystem recorded = system;
-            for (UnitSystem candidate :
-                 {system,
-                  system == UnitSystem::metric ? UnitSystem::usCustomary : UnitSystem::metric}) {
-                const std::string label = shownUnitLabel(input, candidate);
-                const std::string suffix = " " + label;
-                if (!label.empty() && rest.size() >= suffix.size() &&
-                    rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                    rest.resize(rest.size() - suffix.size());
+            for (UnitSystem candidate : {system, other}) {
+                if (dropUnitLabel(*rest, shownUnitLabel(input, candidate))) {
                     recorded = candidate;
                     break;
                 }
             }
-            text = textInUnits(input, std::string(core::trimWhiteSpace(rest)), recorded, system);
-            break;
+            rest = textInUnits(input, std::string(core::trimWhiteSpace(*rest)), recorded, system);
         }
-        texts.push_back(std::move(text));
+        texts.push_back(std::move(rest));
     }
     return texts;
 }
@@ -205,22 +221,12 @@ std::vector<std::optional<std::string>> textsFromInputLines(const CalculatorDefi
     std::vector<std::optional<std::string>> texts;
     texts.reserve(entry.inputs.size());
     for (const NumberInput& input : entry.inputs) {
-        const std::string prefix = input.label + ": ";
-        std::optional<std::string> text;
-        for (const auto& line : lines) {
-            if (line.rfind(prefix, 0) != 0) {
-                continue;
-            }
-            std::string rest = line.substr(prefix.size());
-            const std::string suffix = " " + input.unitLabel;
-            if (!input.unitLabel.empty() && rest.size() >= suffix.size() &&
-                rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) == 0) {
-                rest.resize(rest.size() - suffix.size());
-            }
-            text = std::string(core::trimWhiteSpace(rest));
-            break;
+        std::optional<std::string> rest = recordedRest(input, lines);
+        if (rest) {
+            dropUnitLabel(*rest, input.unitLabel);
+            rest = std::string(core::trimWhiteSpace(*rest));
         }
-        texts.push_back(std::move(text));
+        texts.push_back(std::move(rest));
     }
     return texts;
 }

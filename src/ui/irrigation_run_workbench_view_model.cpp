@@ -82,6 +82,22 @@ std::string symbol(Unit unit) {
     return std::string(core::symbolOf(unit));
 }
 
+// A run's texts typed under `from` as the same amounts are typed under `to`; C and K have no unit.
+void convertRunTexts(QString& pressure, QString& flow, std::vector<PartDraft>& drafts,
+                     core::UnitSystem from, core::UnitSystem to) {
+    using calculators::textInUnit;
+    const RunUnits a = runUnits(from);
+    const RunUnits b = runUnits(to);
+    pressure = QString::fromStdString(textInUnit(pressure.toStdString(), a.pressure, b.pressure));
+    flow = QString::fromStdString(textInUnit(flow.toStdString(), a.flow, b.flow));
+    for (PartDraft& d : drafts) {
+        d.diameterText = textInUnit(d.diameterText, a.diameter, b.diameter);
+        d.lengthText = textInUnit(d.lengthText, a.length, b.length);
+        d.elevationText = textInUnit(d.elevationText, a.length, b.length);
+        d.outletText = textInUnit(d.outletText, a.flow, b.flow);
+    }
+}
+
 // The numeric fields a draft of this type shows, in order: key, label, unit, sign button.
 QVariantList fieldsOf(IrrigationPartType type, core::UnitSystem units) {
     const RunUnits shown = runUnits(units);
@@ -702,20 +718,7 @@ QString IrrigationRunWorkbenchViewModel::openJobLine(const QString& jobId, const
     const core::UnitSystem typedIn = keyedText(line->fields, "units") == std::string("metric")
                                          ? core::UnitSystem::metric
                                          : core::UnitSystem::usCustomary;
-    if (typedIn != units_) {
-        using calculators::textInUnit;
-        const RunUnits from = runUnits(typedIn);
-        const RunUnits to = runUnits(units_);
-        reopened.pressureText =
-            qText(textInUnit(reopened.pressureText.toStdString(), from.pressure, to.pressure));
-        reopened.flowText = qText(textInUnit(reopened.flowText.toStdString(), from.flow, to.flow));
-        for (PartDraft& d : reopened.drafts) {
-            d.diameterText = textInUnit(d.diameterText, from.diameter, to.diameter);
-            d.lengthText = textInUnit(d.lengthText, from.length, to.length);
-            d.elevationText = textInUnit(d.elevationText, from.length, to.length);
-            d.outletText = textInUnit(d.outletText, from.flow, to.flow);
-        }
-    }
+    convertRunTexts(reopened.pressureText, reopened.flowText, reopened.drafts, typedIn, units_);
     setPressureText(reopened.pressureText);
     setFlowText(reopened.flowText);
     drafts_.replaceAll(std::move(reopened.drafts));
@@ -923,22 +926,16 @@ void IrrigationRunWorkbenchViewModel::followUnits() {
     if (next == units_) {
         return;
     }
-    const RunUnits from = runUnits(units_);
-    const RunUnits to = runUnits(next);
-    using calculators::textInUnit;
     const auto result = result_;
     const auto error = error_;
     const QString field = errorField_;
-    units_ = next;
-    setPressureText(qText(textInUnit(pressureText_.toStdString(), from.pressure, to.pressure)));
-    setFlowText(qText(textInUnit(flowText_.toStdString(), from.flow, to.flow)));
+    QString pressure = pressureText_;
+    QString flow = flowText_;
     std::vector<PartDraft> drafts = drafts_.drafts();
-    for (PartDraft& d : drafts) {
-        d.diameterText = textInUnit(d.diameterText, from.diameter, to.diameter);
-        d.lengthText = textInUnit(d.lengthText, from.length, to.length);
-        d.elevationText = textInUnit(d.elevationText, from.length, to.length);
-        d.outletText = textInUnit(d.outletText, from.flow, to.flow);
-    }
+    convertRunTexts(pressure, flow, drafts, units_, next);
+    units_ = next;
+    setPressureText(pressure);
+    setFlowText(flow);
     drafts_.replaceAll(std::move(drafts));
     drafts_.setDocument(controller() ? controller()->data() : storage::LocalData());
     emit unitsChanged();
