@@ -80,6 +80,22 @@ double wholePackages(double quotient) {
     return std::ceil(quotient) + 0.0;
 }
 
+double pricePerCubicMeter(double pricePerCubicYard) {
+    return pricePerCubicYard / Quantity(1, Unit::cubicYard).to(Unit::cubicMeter).value();
+}
+
+double pricePerCubicYard(double pricePerCubicMeter) {
+    return pricePerCubicMeter * Quantity(1, Unit::cubicYard).to(Unit::cubicMeter).value();
+}
+
+double litersFromCubicFeet(double cubicFeet) {
+    return Quantity(cubicFeet / 27, Unit::cubicYard).to(Unit::liter).value();
+}
+
+double cubicFeetFromLiters(double liters) {
+    return Quantity(liters, Unit::liter).to(Unit::cubicYard).value() * 27;
+}
+
 std::string materialKindName(MaterialKind kind) {
     return kindInfo[static_cast<std::size_t>(kind)].name;
 }

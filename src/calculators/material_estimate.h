@@ -55,6 +55,14 @@ inline constexpr std::string_view packageCountNote =
     "Whole packages rounded up. Coverage assumes the package specification matches the intended "
     "application depth. Excludes waste, taxes and delivery.";
 
+// The metric forms of a material's money and package figures. A price per volume converts
+// inversely to the volume (the currency never changes); a package volume is written in litres,
+// as bags are labelled outside the US. Weights per volume, weights and areas are core units.
+double pricePerCubicMeter(double pricePerCubicYard);
+double pricePerCubicYard(double pricePerCubicMeter);
+double litersFromCubicFeet(double cubicFeet);
+double cubicFeetFromLiters(double liters);
+
 // The whole packages that hold `quotient` packages' worth (required amount over package size):
 // rounded up, except that a quotient within floating-point noise of a whole number (relative
 // 1e-9) is that number. An exact division such as 18 ft³ in 2 ft³ packages comes back through SI
