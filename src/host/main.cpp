@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
         std::printf("plotwright %s\n", platform::versionText);
         return 0;
     }
+    // Started before anything else that takes time: its write to the disk is covered by them.
+    plotwright::host::FirstLockTry firstLockTry(argc > 0 ? argv[0] : nullptr);
     const char* environmentBackend = std::getenv("QT_QUICK_BACKEND");
     const auto sceneGraph = plotwright::host::chooseSceneGraph(
         arguments, environmentBackend != nullptr ? environmentBackend : "");
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     for (const std::string& argument : arguments) {
         handedArguments.append(QString::fromStdString(argument));
     }
-    const auto instance = plotwright::host::guardDataFolder(handedArguments);
+    const auto instance = plotwright::host::guardDataFolder(handedArguments, &firstLockTry);
     if (instance->role() == plotwright::host::SingleInstance::Role::handedOver) {
         return 0;
     }

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -41,24 +43,74 @@ QString qtPath(const std::filesystem::path& path) {
 
 }  // namespace
 
+namespace {
+
+// The lock of a data folder, which it makes first: the lock lives there, so the folder is made
+// now rather than at the first save.
+std::unique_ptr<QLockFile> folderLock(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    auto lock = std::make_unique<QLockFile>(qtPath(folder / lockFileName));
+    // Held for the whole run: only a holder that is gone makes it stale, never its age.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+}  // namespace
+
+FirstLockTry::FirstLockTry(const char* programPath) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(programPath)
+#else
+    if (programPath == nullptr || QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    const char* name = std::strrchr(programPath, '/');
+    QCoreApplication::setApplicationName(QString::fromLocal8Bit(name != nullptr ? name + 1
+                                                                                : programPath));
+    thread_ = std::thread([this] {
+        Outcome outcome;
+        try {
+            outcome.folder = storage::appDataFolder();
+        } catch (const storage::FileError&) {
+            outcome_ = std::move(outcome);
+            return;
+        }
+        outcome.lock = folderLock(outcome.folder);
+        outcome.taken = outcome.lock->tryLock(0);
+        outcome_ = std::move(outcome);
+    });
+#endif
+}
+
+FirstLockTry::~FirstLockTry() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+std::optional<FirstLockTry::Outcome> FirstLockTry::take() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    return std::exchange(outcome_, std::nullopt);
+}
+
 SingleInstance::SingleInstance(const std::filesystem::path& dataFolder,
-                               const QStringList& arguments, QObject* parent)
+                               const QStringList& arguments, QObject* parent,
+                               std::optional<FirstLockTry::Outcome> firstTry)
     : QObject(parent), folder_(dataFolder) {
     if (folder_.empty()) {
         return;
     }
     serverName_ = serverName(folder_);
-    // The lock lives in the data folder, so the folder is made now rather than at the first save.
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
-    lock_ = std::make_unique<QLockFile>(qtPath(folder_ / lockFileName));
-    // Held for the whole run: only a holder that is gone makes it stale, never its age.
-    lock_->setStaleLockTime(0);
+    const bool tried = firstTry && firstTry->lock && firstTry->folder == folder_;
+    lock_ = tried ? std::move(firstTry->lock) : folderLock(folder_);
 
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        if (lock_->tryLock(0)) {
+    for (bool first = true;; first = false) {
+        if ((first && tried) ? firstTry->taken : lock_->tryLock(0)) {
             role_ = Role::primary;
             listen();
             return;
@@ -197,14 +249,20 @@ SingleInstance::Handover SingleInstance::handOver(const QStringList& arguments,
     return Handover::noAnswer;
 }
 
-std::unique_ptr<SingleInstance> guardDataFolder(const QStringList& arguments) {
+std::unique_ptr<SingleInstance> guardDataFolder(const QStringList& arguments,
+                                                FirstLockTry* firstTry) {
+    auto outcome = firstTry != nullptr ? firstTry->take() : std::nullopt;
     std::filesystem::path folder;
-    try {
-        folder = storage::appDataFolder();
-    } catch (const storage::FileError&) {
-        // No folder to keep data in: the storage status says so, and nothing can be saved.
+    if (outcome) {
+        folder = outcome->folder;
+    } else {
+        try {
+            folder = storage::appDataFolder();
+        } catch (const storage::FileError&) {
+            // No folder to keep data in: the storage status says so, and nothing can be saved.
+        }
     }
-    auto instance = std::make_unique<SingleInstance>(folder, arguments);
+    auto instance = std::make_unique<SingleInstance>(folder, arguments, nullptr, std::move(outcome));
     if (instance->role() == SingleInstance::Role::readOnly) {
         QCoreApplication::instance()->setProperty(readOnlyReasonProperty,
                                                   instance->readOnlyReason());

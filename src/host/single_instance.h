@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 
 class QLocalServer;
 class QLockFile;
@@ -25,6 +27,34 @@ inline constexpr const char* readOnlyReasonProperty = "plotwrightReadOnlyReason"
 // start hands its arguments to that socket; the running program raises its window and answers,
 // and the second one exits. When the lock is held but nobody answers (a program on another
 // machine sharing a network folder, a lock left behind there), the program runs read-only.
+// The first try at the data folder's lock, made on a thread of its own while the application
+// starts: taking the lock writes the lock file through to the disk, a wait of up to tens of
+// milliseconds that the application's own start then covers. Made before the Qt application
+// exists, so the application name Qt writes into the lock (and later starts compare with the
+// holder's process name) is set first, as Qt sets it from argv[0]. Joined when taken or
+// destroyed.
+class FirstLockTry {
+public:
+    struct Outcome {
+        std::filesystem::path folder;  // empty when there is no data folder
+        std::unique_ptr<QLockFile> lock;
+        bool taken = false;
+    };
+
+    explicit FirstLockTry(const char* programPath);
+    ~FirstLockTry();
+    FirstLockTry(const FirstLockTry&) = delete;
+    FirstLockTry& operator=(const FirstLockTry&) = delete;
+
+    // Waits for the try; none when no try was made (on Windows, where Qt names the program
+    // otherwise, the guard tries itself).
+    std::optional<Outcome> take();
+
+private:
+    std::thread thread_;
+    std::optional<Outcome> outcome_;
+};
+
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -38,8 +68,10 @@ public:
 
     // Needs a Qt application object. Waits at most a few seconds for a program that holds the
     // lock to appear on its socket, and longer for one that is connected but busy starting.
+    // `firstTry` is FirstLockTry's outcome for this folder, which stands for the first tryLock.
     SingleInstance(const std::filesystem::path& dataFolder, const QStringList& arguments,
-                   QObject* parent = nullptr);
+                   QObject* parent = nullptr,
+                   std::optional<FirstLockTry::Outcome> firstTry = std::nullopt);
     ~SingleInstance() override;
 
     Role role() const { return role_; }
@@ -71,7 +103,8 @@ private:
 // The program's guard for its own data folder: primary, read-only (the reason set as the
 // application property readOnlyReasonProperty) or handed over. Unguarded when the folder
 // cannot be found.
-std::unique_ptr<SingleInstance> guardDataFolder(const QStringList& arguments);
+std::unique_ptr<SingleInstance> guardDataFolder(const QStringList& arguments,
+                                                FirstLockTry* firstTry = nullptr);
 
 // Brings the window to the front: out of the minimised state, shown, raised and activated.
 void raiseWindow(QWindow& window);
