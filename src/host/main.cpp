@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/font_warm_up.h"
+#include "host/heap_pages.h"
 #include "host/host_window.h"
 #include "host/scene_graph_choice.h"
 #include "host/single_instance.h"
@@ -48,6 +49,7 @@ void printPhase(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plotwright::host::useLargeHeapPages();
     namespace platform = plotwright::platform;
     printPhase("main");
     platform::attachConsole();
