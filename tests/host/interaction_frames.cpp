@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "host/heap_pages.h"
 #include "host/host_window.h"
 #include "host/scene_graph_choice.h"
 #include "host/screenshot_support.h"
@@ -336,7 +337,8 @@ int main(int argc, char** argv) {
                      "<settings|keypad|history|search|card|materials|database> [rounds]\n");
         return 64;
     }
-    // As the program chooses, before any window exists.
+    // As the program starts: its heap, and its renderer chosen before any window exists.
+    plotwright::host::useLargeHeapPages();
     std::vector<std::string> arguments;
     if (const QByteArray renderer = qgetenv("PLOTWRIGHT_RENDERER"); !renderer.isEmpty()) {
         arguments.push_back("--renderer=" + renderer.toStdString());
