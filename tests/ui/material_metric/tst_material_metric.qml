@@ -142,10 +142,17 @@ TestCase {
             verify(dialog.valueField(i).activeFocus);
             typeText(typed[i]);
         }
+        const widthBefore = dialog.background.width;
+        const leftBefore = dialog.background.mapToItem(home, 0, 0).x;
         keyClick(Qt.Key_Return);
         const error = findChild(dialog, "materialDialogError");
         verify(error.visible);
         compare(error.text, "Package coverage (m²): “3 m” is a length; enter an area.");
+        // The message wraps inside the dialog: nothing moves sideways under the pointer.
+        waitForRendering(dialog.contentItem);
+        compare(dialog.background.width, widthBefore);
+        compare(dialog.background.mapToItem(home, 0, 0).x, leftBefore);
+        verify(error.width <= dialog.valueField(4).width);
         verify(dialog.opened);
         compare(dialog.valueField(4).text, "3 m");
         // Back to the coverage field by keys: Shift+Tab selects its text, typing replaces it.
