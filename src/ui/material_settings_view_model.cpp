@@ -76,11 +76,15 @@ std::string shownText(const ValueSpec& spec, double stored, core::UnitSystem uni
     if (!isMetric(units)) {
         return core::plainNumberText(stored);
     }
+    // Past the largest number once converted, a figure is shown as stored (and kept if unchanged).
     try {
-        return calculators::convertedFieldText(spec.toMetric(stored));
+        const double shown = spec.toMetric(stored);
+        if (std::isfinite(shown)) {
+            return calculators::convertedFieldText(shown);
+        }
     } catch (const core::ArgumentError&) {
-        return core::plainNumberText(stored);  // past the largest number once converted
     }
+    return core::plainNumberText(stored);
 }
 
 // A typed text as the stored figure; none when it is no number or no finite figure.

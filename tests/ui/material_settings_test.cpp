@@ -228,7 +228,15 @@ private slots:
     void metricSaveKeepsUnchangedFigures() {
         Panel panel;
         const MaterialPreset before = storedGravel(panel);
+        // Figures too large for metric units are shown as stored, and kept.
+        QCOMPARE(panel.vm.save("", "Huge", {"1.7e308", "", "", "1e308", "", ""}), QString());
         panel.harness.model->setUnitSystem("metric");
+        QCOMPARE(panel.vm.valueTexts("custom:Huge"),
+                 QStringList({"1.7e+308", "", "", "1e+308", "", ""}));
+        QCOMPARE(panel.vm.save("custom:Huge", "Huge", panel.vm.valueTexts("custom:Huge")),
+                 QString());
+        QCOMPARE(panel.stored("custom:Huge")->pricePerCubicYard, std::optional<double>(1.7e308));
+        QCOMPARE(panel.stored("custom:Huge")->packageVolume, std::optional<double>(1e308));
         QStringList texts = panel.vm.valueTexts("gravel");
         QCOMPARE(panel.vm.save("gravel", "Gravel", texts), QString());
         QCOMPARE(*panel.stored("gravel"), before);
