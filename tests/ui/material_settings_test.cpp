@@ -45,6 +45,20 @@ struct Panel {
 
 const QStringList noValues{"", "", "", "", "", ""};
 
+const QStringList metricLabels{"Bulk price (USD/m³)",   "Bulk density (kg/m³)",
+                               "Package weight (kg)",   "Package volume (L)",
+                               "Package coverage (m²)", "Package price (USD)"};
+
+// Gravel with every figure, as a US customary user stored it.
+MaterialPreset storedGravel(Panel& panel) {
+    const QString error =
+        panel.vm.save("gravel", "Gravel", {"45", "2800", "50", "0.5", "100", "4.99"});
+    if (!error.isEmpty()) {
+        qWarning() << error;
+    }
+    return *panel.stored("gravel");
+}
+
 }  // namespace
 
 class MaterialSettingsTest : public QObject {
@@ -185,6 +199,133 @@ private slots:
                  QString("Package weight (lb): “40 ft” is a length; enter a mass."));
         QCOMPARE(panel.vm.save("custom:Red lava", "Red lava", {"", "", "", "2 ft", "", ""}),
                  QString("Package volume (ft³): “2 ft” has a unit; enter a plain number."));
+    }
+
+    // Every field in metric units, converted by the exact definitions (1 yd³ = 0.764554857984 m³,
+    // 1 lb = 0.45359237 kg, 1 ft = 0.3048 m); back in US customary every text is as before.
+    void metricShowsConvertedFigures() {
+        Panel panel;
+        storedGravel(panel);
+        QSignalSpy labelsChanged(&panel.vm, &MaterialSettingsViewModel::unitSystemChanged);
+        panel.harness.model->setUnitSystem("metric");
+        QCOMPARE(labelsChanged.count(), 1);
+        QVERIFY(panel.vm.metric());
+        QCOMPARE(panel.vm.property("valueLabels").toStringList(), metricLabels);
+        QCOMPARE(panel.vm.valueTexts("gravel"),
+                 QStringList({"58.8578", "1661.174", "22.6796", "14.1584", "9.2903", "4.99"}));
+        QCOMPARE(panel.vm.valueTexts("soil"), noValues);
+        QCOMPARE(panel.column(MaterialPresetListModel::HasPresetRole).at(1), QString("true"));
+
+        panel.harness.model->setUnitSystem("usCustomary");
+        QVERIFY(!panel.vm.metric());
+        QCOMPARE(panel.vm.property("valueLabels").toStringList(),
+                 MaterialSettingsViewModel::valueLabels());
+        QCOMPARE(panel.vm.valueTexts("gravel"),
+                 QStringList({"45.0", "2800.0", "50.0", "0.5", "100.0", "4.99"}));
+    }
+
+    // Opening and saving in metric keeps every figure exactly; a changed text alone converts.
+    void metricSaveKeepsUnchangedFigures() {
+        Panel panel;
+        const MaterialPreset before = storedGravel(panel);
+        // Figures too large for metric units are shown as stored, and kept.
+        QCOMPARE(panel.vm.save("", "Huge", {"1.7e308", "", "", "1e308", "", ""}), QString());
+        panel.harness.model->setUnitSystem("metric");
+        QCOMPARE(panel.vm.valueTexts("custom:Huge"),
+                 QStringList({"1.7e+308", "", "", "1e+308", "", ""}));
+        QCOMPARE(panel.vm.save("custom:Huge", "Huge", panel.vm.valueTexts("custom:Huge")),
+                 QString());
+        QCOMPARE(panel.stored("custom:Huge")->pricePerCubicYard, std::optional<double>(1.7e308));
+        QCOMPARE(panel.stored("custom:Huge")->packageVolume, std::optional<double>(1e308));
+        QStringList texts = panel.vm.valueTexts("gravel");
+        QCOMPARE(panel.vm.save("gravel", "Gravel", texts), QString());
+        QCOMPARE(*panel.stored("gravel"), before);
+        // Surrounding spaces are no change either.
+        texts[1] = " " + texts[1] + " ";
+        texts[0] = "60";
+        QCOMPARE(panel.vm.save("gravel", "Gravel", texts), QString());
+        MaterialPreset expected = before;
+        expected.pricePerCubicYard = 45.87329147904;
+        QCOMPARE(*panel.stored("gravel"), expected);
+
+        // A renamed custom material keeps its figures too.
+        QCOMPARE(panel.vm.save("", "Red lava", texts), QString());
+        const MaterialPreset lava = *panel.stored("custom:Red lava");
+        QCOMPARE(
+            panel.vm.save("custom:Red lava", "Lava rock", panel.vm.valueTexts("custom:Red lava")),
+            QString());
+        QCOMPARE(*panel.stored("custom:Lava rock"), lava);
+    }
+
+    // Typed units of each field's kind, sums and decimal commas, read in the metric units the
+    // fields show and stored in US figures; a unit of the wrong kind names the field as metric
+    // shows it, and a refused figure stores nothing.
+    void metricEntries_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("error");
+        const auto accepted = [](const char* name, int field, const char* text, double stored) {
+            QTest::newRow(name) << field << text << stored << QString();
+        };
+        const auto refused = [](const char* name, int field, const char* text, const char* error) {
+            QTest::newRow(name) << field << text << 0.0 << QString(error);
+        };
+        accepted("price sum", 0, "45+5", 38.2277428992);
+        accepted("price comma", 0, "58,8578", 58.8578 * 0.764554857984);
+        accepted("density", 1, "1661,174", 1661.174 / 0.45359237 * 0.764554857984);
+        accepted("density in lb/yd³", 1, "2800 lb/yd³", 2800.0);
+        accepted("weight", 2, "20 + 2,5", 22.5 / 0.45359237);
+        accepted("weight in lb", 2, "50 lb", 50.0);
+        accepted("volume", 3, "14,5", 0.5120626674615845);
+        accepted("volume in ft³", 3, "2 ft³", 2.0);
+        accepted("volume in m³", 3, "0,05 m3", 0.05 / (0.3048 * 0.3048 * 0.3048));
+        accepted("coverage", 4, "9,290304", 100.0);
+        accepted("coverage in sq ft", 4, "10 sq ft", 10.0);
+        accepted("package price", 5, "4,99", 4.99);
+        refused("price with a unit", 0, "5 kg",
+                "Bulk price (USD/m³): “5 kg” has a unit; enter a plain number.");
+        refused("density as a mass", 1, "5 kg",
+                "Bulk density (kg/m³): “5 kg” is a mass; enter a mass per volume.");
+        refused("weight as a length", 2, "40 ft",
+                "Package weight (kg): “40 ft” is a length; enter a mass.");
+        refused("volume as an area", 3, "2 m²",
+                "Package volume (L): “2 m²” is an area; enter a volume.");
+        refused("coverage as a length", 4, "3 m",
+                "Package coverage (m²): “3 m” is a length; enter an area.");
+        refused("package price with a unit", 5, "5 L",
+                "Package price (USD): “5 L” has a unit; enter a plain number.");
+        refused("zero volume", 3, "0,0", "Invalid Package volume (L)");
+        refused("zero coverage", 4, "0 ft²", "Invalid Package coverage (m²)");
+        refused("negative", 2, "-1", "Invalid Package weight (kg)");
+        refused("not a number", 0, "abc", "Invalid Bulk price (USD/m³)");
+        // Finite in kilograms, past the largest number in pounds.
+        refused("overflow", 2, "1e308", "Invalid Package weight (kg)");
+    }
+
+    void metricEntries() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(double, stored);
+        QFETCH(QString, error);
+        Panel panel;
+        panel.harness.model->setUnitSystem("metric");
+        QStringList texts = noValues;
+        texts[field] = text;
+        QCOMPARE(panel.vm.save("", "Red lava", texts), error);
+        const MaterialPreset* preset = panel.stored("custom:Red lava");
+        QCOMPARE(preset != nullptr, error.isEmpty());
+        if (preset == nullptr) {
+            return;
+        }
+        const std::optional<double> values[] = {
+            preset->pricePerCubicYard, preset->poundsPerCubicYard, preset->packageWeight,
+            preset->packageVolume,     preset->packageCoverage,    preset->packagePrice};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(values[i].has_value(), i == field);
+        }
+        QVERIFY2(std::abs(*values[field] - stored) <= 1e-12 * stored,
+                 qPrintable(QString::number(*values[field], 'g', 17)));
     }
 
     void nothingChangesBeforeLoading() {

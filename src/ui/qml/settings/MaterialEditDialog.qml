@@ -44,11 +44,12 @@ ModalDialog {
 
     ColumnLayout {
         spacing: 12
-        implicitWidth: 360
 
         OutlinedTextField {
             id: nameField
             objectName: "materialNameField"
+            // A layout decides its own implicit width: the dialog's width is set here.
+            Layout.preferredWidth: 360
             Layout.fillWidth: true
             Layout.topMargin: 8
             label: "Material name"
@@ -75,6 +76,8 @@ ModalDialog {
         BodyText {
             objectName: "materialDialogError"
             visible: dialog.errorText.length > 0
+            // Wraps within the fields' width: a message never widens the dialog under the pointer.
+            Layout.preferredWidth: 0
             Layout.fillWidth: true
             text: dialog.errorText
             color: Theme.onSurface
