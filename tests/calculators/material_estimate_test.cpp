@@ -210,9 +210,6 @@ TEST(MaterialEstimate, WholePackagesRoundUpBeyondNoiseOnly) {
     }
 }
 
-}  // namespace
-}  // namespace plotwright::calculators
-
 TEST(MaterialEstimate, MetricMoneyAndPackageFigures) {
     // 1 yd³ = 0.764554857984 m³ and 1 ft³ = 28.316846592 L, by definition.
     EXPECT_NEAR(pricePerCubicMeter(45), 45 / 0.764554857984, 1e-12);
@@ -220,3 +217,6 @@ TEST(MaterialEstimate, MetricMoneyAndPackageFigures) {
     EXPECT_NEAR(litersFromCubicFeet(2), 56.633693184, 1e-9);
     EXPECT_NEAR(cubicFeetFromLiters(litersFromCubicFeet(2)), 2, 1e-12);
 }
+
+}  // namespace
+}  // namespace plotwright::calculators
