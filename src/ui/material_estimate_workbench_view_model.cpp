@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "calculators/form_reading.h"
 #include "calculators/material_estimate_text.h"
@@ -725,9 +726,10 @@ QString MaterialEstimateWorkbenchViewModel::reuse(const QStringList& inputs) {
         if (value == QStringLiteral("not entered")) {
             value.clear();
         }
+        // Only metric lines leave out the field's unit (the text carries its own).
+        const core::UnitSystem recordedIn = ownUnit ? UnitSystem::metric : spec->system;
         setFieldText(QString::fromUtf8(spec->key),
-                     ownUnit ? value
-                             : qs(convertedText(spec->key, value.toStdString(), spec->system)));
+                     qs(convertedText(spec->key, value.toStdString(), recordedIn)));
     }
     clearShown();
     setError(std::nullopt);
@@ -826,7 +828,7 @@ std::string MaterialEstimateWorkbenchViewModel::convertedText(std::string_view k
     }
     const auto value = plainNumber(text, from);
     if (!value) {
-        return text;
+        return withSystemsCommas(key, text, from);
     }
     try {
         if (key == "price") {
@@ -845,6 +847,41 @@ std::string MaterialEstimateWorkbenchViewModel::convertedText(std::string_view k
     } catch (const ArgumentError&) {
         return text;  // overflows in the other unit: left for the reader to report
     }
+}
+
+std::string MaterialEstimateWorkbenchViewModel::withSystemsCommas(std::string_view key,
+                                                                 const std::string& text,
+                                                                 core::UnitSystem from) const {
+    // A measurement keeps its own unit ("7,5 cm"), but its commas mean another thing under the
+    // other system: written anew only when it then reads as the same amount.
+    std::string candidate = text;
+    if (isMetric(from)) {
+        if (candidate.find('.') != std::string::npos) {
+            return text;
+        }
+        std::replace(candidate.begin(), candidate.end(), ',', '.');
+    } else {
+        std::erase(candidate, ',');
+    }
+    if (candidate == text) {
+        return text;
+    }
+    const FieldSpec& spec = specOf(key);
+    const Unit was = shownUnitOf(spec, from);
+    const Unit now = shownUnitOf(spec, units_);
+    try {
+        const auto before = calculators::readNumberEntry(text, {spec.label, was}, from);
+        const auto after = calculators::readNumberEntry(candidate, {spec.label, now}, units_);
+        if (before && after) {
+            const double expected = Quantity(*before, was).to(now).value();
+            if (std::abs(expected - *after) <= 1e-12 * std::abs(expected)) {
+                return candidate;
+            }
+        }
+    } catch (const ArgumentError&) {
+        // Not a reading the other system shares.
+    }
+    return text;
 }
 
 void MaterialEstimateWorkbenchViewModel::relabelFields() {
@@ -866,12 +903,17 @@ void MaterialEstimateWorkbenchViewModel::followUnits() {
         typed.push_back(text(spec.key));
     }
     units_ = next;
-    // The same amounts in the other units: the card and the error stay as they were.
+    // The same amounts in the other units: the card and the error stay as they were. A text
+    // left as the last switch wrote it goes back to what was typed, so switching back and forth
+    // never rounds a figure away.
     fillingFields_ = true;
     relabelFields();
     for (std::size_t i = 0; i < fieldSpecs.size(); ++i) {
-        fields_.setText(static_cast<int>(i),
-                        qs(convertedText(fieldSpecs[i].key, typed[i], before)));
+        std::string next = switchedFrom_[i] && switchedFrom_[i]->second == typed[i]
+                               ? switchedFrom_[i]->first
+                               : convertedText(fieldSpecs[i].key, typed[i], before);
+        switchedFrom_[i] = std::pair(typed[i], next);
+        fields_.setText(static_cast<int>(i), qs(next));
     }
     fillingFields_ = false;
     if (shown_) {

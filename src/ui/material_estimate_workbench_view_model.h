@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -174,6 +176,10 @@ private:
     // that is not a plain number is kept.
     std::string convertedText(std::string_view key, const std::string& text,
                               core::UnitSystem from) const;
+    // A text that is no plain number with its commas written as the units_ system reads them,
+    // when that reads as the same amount; otherwise the text as it is.
+    std::string withSystemsCommas(std::string_view key, const std::string& text,
+                                  core::UnitSystem from) const;
     // The text the preset fills into the price or weight field under `system`.
     static QString presetText(const std::optional<double>& perCubicYard, std::string_view key,
                               core::UnitSystem system);
@@ -221,6 +227,8 @@ private:
     std::optional<storage::JobLine> shownLine_;
     // The unit system the fields are typed in.
     core::UnitSystem units_ = core::UnitSystem::usCustomary;
+    // Per field, the text before the last units switch and the text the switch wrote.
+    std::array<std::optional<std::pair<std::string, std::string>>, 8> switchedFrom_;
 };
 
 }  // namespace plotwright::ui
