@@ -323,22 +323,35 @@ void MaterialEstimateWorkbenchViewModel::Shown::write(core::UnitSystem system) {
     card = calculators::materialEstimateCard(estimate, packageSummary, system);
 }
 
+std::optional<double> MaterialEstimateWorkbenchViewModel::perCubicYard(const char* key) const {
+    // A figure shown as the preset filled it is the preset's own: a metric text is rounded and
+    // must move neither the estimate nor the stored figure.
+    const std::string_view which(key);
+    if (appliedKey_ == selectedKey_ && appliedPreset_) {
+        const auto& figure = which == "price" ? appliedPreset_->pricePerCubicYard
+                                              : appliedPreset_->poundsPerCubicYard;
+        if (figure && fieldText(QString::fromUtf8(key)) == presetText(figure, which, units_)) {
+            return figure;
+        }
+    }
+    const auto shown = readOptional(key);
+    if (!shown || !metric()) {
+        return shown;
+    }
+    return which == "price" ? pricePerYardFrom(*shown, units_)
+                            : Quantity(*shown, Unit::kilogramPerCubicMeter)
+                                  .to(Unit::poundPerCubicYard)
+                                  .value();
+}
+
 MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::estimate(
     storage::RecordedCalculation& record) const {
     // Price and weight as typed (per cubic meter in metric), then per cubic yard for the
     // calculator.
     const auto priceShown = readOptional("price");
     const auto weightShown = readOptional("weight");
-    std::optional<double> price;
-    if (priceShown) {
-        price = pricePerYardFrom(*priceShown, units_);
-    }
-    std::optional<double> pounds = weightShown;
-    if (weightShown && metric()) {
-        pounds = Quantity(*weightShown, Unit::kilogramPerCubicMeter)
-                     .to(Unit::poundPerCubicYard)
-                     .value();
-    }
+    const auto price = perCubicYard("price");
+    const auto pounds = perCubicYard("weight");
     const std::string name = label();
     record.inputs = {"Material: " + name};
     const auto measured = [&](const char* key) {
@@ -608,27 +621,8 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
         storage::MaterialPreset preset;
         // A figure shown as the preset filled it is stored as it was: a metric text is rounded
         // and must not move the stored per-yard figure.
-        const auto perCubicYard = [&](const char* key,
-                                      std::optional<double> storage::MaterialPreset::*member)
-            -> std::optional<double> {
-            if (appliedKey_ == selectedKey_ && appliedPreset_ && (*appliedPreset_.*member) &&
-                fieldText(QString::fromUtf8(key)) ==
-                    presetText(*appliedPreset_.*member, key, units_)) {
-                return *appliedPreset_.*member;
-            }
-            const auto shown = readOptional(key);
-            if (!shown || !metric()) {
-                return shown;
-            }
-            return std::string_view(key) == "price"
-                       ? pricePerYardFrom(*shown, units_)
-                       : Quantity(*shown, Unit::kilogramPerCubicMeter)
-                             .to(Unit::poundPerCubicYard)
-                             .value();
-        };
-        preset.pricePerCubicYard = perCubicYard("price", &storage::MaterialPreset::pricePerCubicYard);
-        preset.poundsPerCubicYard =
-            perCubicYard("weight", &storage::MaterialPreset::poundsPerCubicYard);
+        preset.pricePerCubicYard = perCubicYard("price");
+        preset.poundsPerCubicYard = perCubicYard("weight");
         if (const auto* stored = controller()->data().materialPresets().find(selectedKey_)) {
             preset.packageWeight = stored->packageWeight;
             preset.packageVolume = stored->packageVolume;

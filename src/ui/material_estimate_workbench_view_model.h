@@ -172,6 +172,8 @@ private:
     // A field's number in the unit the field shows; the name is the one messages use.
     std::optional<double> readOptional(const char* key) const;
     double readRequired(const char* key) const;
+    // The price or weight field as the calculator takes it: per cubic yard, in lb.
+    std::optional<double> perCubicYard(const char* key) const;
     // A field's text as typed under `from`, as the same amount is typed under units_; a text
     // that is not a plain number is kept.
     std::string convertedText(std::string_view key, const std::string& text,

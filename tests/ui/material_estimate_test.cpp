@@ -661,6 +661,15 @@ private slots:
         screen.harness.model->setUnitSystem("metric");
         QCOMPARE(screen.vm.fieldText("price"), QString("59.0193"));
         QCOMPARE(screen.vm.fieldText("weight"), QString("1661.174"));
+        // The estimate takes the preset's own figures, not the rounded texts: the same cost as
+        // in US customary.
+        screen.vm.calculate();
+        Screen us(Presets().with("gravel", gravel));
+        us.vm.calculate();
+        const double metricCost = *screen.vm.shownJobLine()->summary.costUsd;
+        const double usCost = *us.vm.shownJobLine()->summary.costUsd;
+        QVERIFY2(qAbs(metricCost - usCost) <= 1e-12 * usCost,
+                 qPrintable(QString::number(metricCost - usCost)));
         screen.vm.savePreset();
         const auto* stored = screen.data().materialPresets().find("gravel");
         QCOMPARE(stored->pricePerCubicYard, std::optional<double>(45.123456789));
