@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,9 +62,22 @@ MaterialEstimate bed(const Case& c, UnitSystem system) {
     }
 }
 
+// Whether `line` holds ft, yd, lb or in as a word, or the cubic-feet-to-yards step.
 bool hasUsUnit(const std::string& line) {
-    static const std::regex usUnit(R"((^|[^A-Za-z])(ft|yd|lb|in)([^A-Za-z]|$)|÷ 27)");
-    return std::regex_search(line, usUnit);
+    if (line.find("÷ 27") != std::string::npos) {
+        return true;
+    }
+    const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (const std::string unit : {"ft", "yd", "lb", "in"}) {
+        for (auto at = line.find(unit); at != std::string::npos; at = line.find(unit, at + 1)) {
+            const bool startsWord = at == 0 || !isLetter(line[at - 1]);
+            const bool endsWord = at + 2 == line.size() || !isLetter(line[at + 2]);
+            if (startsWord && endsWord) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 TEST(MaterialMetric, CardIsTheUsCardConverted) {
