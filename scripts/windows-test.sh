@@ -116,6 +116,8 @@ compare expr "cos(90)" --json
 compare expr "sin(30)+tan(45)*2^0.5"
 compare expr "1/0"
 compare material --rectangle 20 10 3 --price 45 --json
+compare material --rectangle 6,5 12ft6in 75mm --price 60 --weight 1500 --units metric
+compare material --volume 2 --package-volume 56,6 --package-weight 18 --units metric --json
 compare nonsense
 # The streamed inputs: CSV rows and expression lines from standard input and from a file, a row
 # past its size limit.

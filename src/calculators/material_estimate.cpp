@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 
@@ -167,7 +168,8 @@ MaterialEstimate fromVolume(const Quantity& volume, std::optional<double> priceP
 }
 
 PackageCount packageCount(const MaterialEstimate& estimate,
-                          const std::optional<PackageFigures>& preset, bool useCoverage) {
+                          const std::optional<PackageFigures>& preset, bool useCoverage,
+                          core::UnitSystem system) {
     std::optional<double> size;
     if (preset) {
         size = useCoverage ? preset->packageCoverage : preset->packageVolume;
@@ -191,11 +193,13 @@ PackageCount packageCount(const MaterialEstimate& estimate,
     }
     const double packages = wholePackages(quotient);
     const std::string weight =
-        preset->packageWeight ? core::fixedText(packages * *preset->packageWeight, 1) : "unknown";
+        preset->packageWeight
+            ? core::figureOfValue(packages * *preset->packageWeight, Unit::pound, 1).text(system)
+            : "unknown " + core::shownSymbol(Unit::pound, system);
     const std::string cost =
         preset->packagePrice ? core::fixedText(packages * *preset->packagePrice, 2) : "unknown";
     return {packages, "Packages: " + core::ecmaNumberText(packages) + "; weight: " + weight +
-                          " lb; cost: " + cost + " USD"};
+                          "; cost: " + cost + " USD"};
 }
 
 }  // namespace MaterialEstimateCalculators

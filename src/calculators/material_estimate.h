@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/quantity.h"
+#include "core/unit_system.h"
 
 namespace plotwright::calculators {
 
@@ -47,7 +48,7 @@ struct PackageFigures {
 
 struct PackageCount {
     double packages;      // a whole number, at most 2^53 - 1
-    std::string summary;  // "Packages: {N}; weight: {W} lb; cost: {C} USD"
+    std::string summary;  // "Packages: {N}; weight: {W} lb; cost: {C} USD" (kg in metric)
 };
 
 // Shown under a package summary.
@@ -84,9 +85,11 @@ MaterialEstimate fromVolume(const core::Quantity& volume,
 
 // Whole packages for an estimate: the covered area over the package coverage when useCoverage,
 // otherwise the volume in cubic feet over the package volume, rounded up. `preset` is the
-// material's stored preset, if any. ArgumentError with the screen's messages otherwise.
+// material's stored preset, if any. ArgumentError with the screen's messages otherwise. The
+// summary writes the weight in the unit `system` shows; the count never depends on it.
 PackageCount packageCount(const MaterialEstimate& estimate,
-                          const std::optional<PackageFigures>& preset, bool useCoverage);
+                          const std::optional<PackageFigures>& preset, bool useCoverage,
+                          core::UnitSystem system = core::UnitSystem::usCustomary);
 
 }  // namespace MaterialEstimateCalculators
 }  // namespace plotwright::calculators

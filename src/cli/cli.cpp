@@ -31,7 +31,7 @@ constexpr std::array verbs = {
          "--volume VOLUME_yd³) [--price USD_per_yd³] [--weight lb_per_yd³] "
          "[--package-volume ft³_per_package | --package-coverage ft²_per_package] "
          "[--package-weight lb_per_package] [--package-price USD_per_package] "
-         "[--material KEY [--whole-packages [--use-coverage]]] [--json]",
+         "[--material KEY [--whole-packages [--use-coverage]]] [--units us|metric] [--json]",
          verbMaterial},
     Verb{"history", "history [--json | --csv]", verbHistory},
     Verb{"job", "job (list | show NAME [--json] | export NAME --csv FILE)", verbJob},
@@ -101,10 +101,11 @@ double numberArgument(const std::string& text, const std::string& what) {
     return *value;
 }
 
-double measureArgument(const std::string& text, const std::string& what, core::Unit unit) {
+double measureArgument(const std::string& text, const std::string& what, core::Unit unit,
+                       core::UnitSystem system) {
     std::optional<double> value;
     try {
-        value = calculators::readNumberEntry(text, {what, unit});
+        value = calculators::readNumberEntry(text, {what, unit}, system);
     } catch (const core::ArgumentError& error) {
         throw UsageError(error.message());
     }

@@ -72,6 +72,9 @@ double numberArgument(const std::string& text, const std::string& what);
 
 // Reads a number argument as the screens read a field in `unit` (a measurement such as 6m or
 // 12ft6in, a sum, a thousands comma); a usage error naming `what` otherwise.
-double measureArgument(const std::string& text, const std::string& what, core::Unit unit);
+// Under metric a bare number is in `unit`'s metric counterpart's terms only when `unit` is one;
+// the caller passes the unit a bare number is in, and a decimal comma reads as metric does.
+double measureArgument(const std::string& text, const std::string& what, core::Unit unit,
+                       core::UnitSystem system = core::UnitSystem::usCustomary);
 
 }  // namespace plotwright::cli

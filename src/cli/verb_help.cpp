@@ -87,7 +87,13 @@ figure not given from that material's saved preset in the local data (read only;
 "custom:Red lava" for a custom one), and --whole-packages counts packages as the estimate screen
 does (by package volume, or by coverage with --use-coverage). Figures are read as the window
 reads its fields, so they may carry a unit of their kind or be sums: --rectangle 6m 3m 75mm.
+With --units metric, as the window in metric, bare numbers are read in m, mm, m², m³, USD/m³,
+kg/m³, litres a package, m² a package and kg a package (a single comma is a decimal comma), and
+the card is written in metric; --json then keeps every US customary member and adds
+volumeCubicMeters, areaSquareMeters, depthMillimeters, weightKilograms, pricePerCubicMeter and
+kilogramsPerCubicMeter, with the package summary in kg.
   plotwright-calc material --rectangle 20 10 3 --price 38 --package-volume 2
+  plotwright-calc material --rectangle 6,5 3 75 --price 60 --units metric
   plotwright-calc material --rectangle 20 10 3 --material "custom:Red lava" --whole-packages
 )txt";
     }

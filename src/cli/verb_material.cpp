@@ -7,6 +7,7 @@
 #include "calculators/material_estimate.h"
 #include "calculators/material_estimate_text.h"
 #include "cli/verbs.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/json_text.h"
 #include "core/number_text.h"
@@ -29,10 +30,20 @@ struct Named {
     Unit unit;  // what a typed measurement is converted to
 };
 
+// Reads figures in the units the material screen shows under one system.
+struct Reader {
+    core::UnitSystem system;
+
+    bool metric() const { return system == core::UnitSystem::metric; }
+    // The unit a bare number of a figure kept in `unit` is typed in.
+    Unit typed(Unit unit) const { return core::shownUnit(unit, system); }
+};
+
 // Removes "--name V1 … Vn" and returns the values read as the screen reads its fields.
 std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
                                                const std::string& flag,
-                                               const std::vector<Named>& names) {
+                                               const std::vector<Named>& names,
+                                               core::UnitSystem system) {
     auto it = std::find(args.begin(), args.end(), flag);
     if (it == args.end()) {
         return std::nullopt;
@@ -47,7 +58,7 @@ std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
     }
     std::vector<double> values;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        values.push_back(measureArgument(args[first + i], names[i].name, names[i].unit));
+        values.push_back(measureArgument(args[first + i], names[i].name, names[i].unit, system));
     }
     args.erase(it, it + 1 + static_cast<std::ptrdiff_t>(names.size()));
     if (std::find(args.begin(), args.end(), flag) != args.end()) {
@@ -57,9 +68,17 @@ std::optional<std::vector<double>> takeNumbers(std::vector<std::string>& args,
 }
 
 std::optional<double> takeNumber(std::vector<std::string>& args, const std::string& flag,
-                                 const std::string& name, Unit unit = Unit::one) {
-    auto values = takeNumbers(args, flag, {{name, unit}});
+                                 const std::string& name, Unit unit, core::UnitSystem system) {
+    auto values = takeNumbers(args, flag, {{name, unit}}, system);
     return values ? std::optional<double>((*values)[0]) : std::nullopt;
+}
+
+// A figure read in `from`, in `to`; none stays none.
+std::optional<double> convert(const std::optional<double>& value, Unit from, Unit to) {
+    if (!value || from == to) {
+        return value;
+    }
+    return Quantity(*value, from).to(to).value();
 }
 
 Json optionalJson(const std::optional<double>& value) {
@@ -68,9 +87,10 @@ Json optionalJson(const std::optional<double>& value) {
 
 // The estimate card of the material screen, as text.
 void printEstimate(const std::string& title, const MaterialEstimate& e,
-                   const std::optional<PackageCount>& packages, std::ostream& out) {
+                   const std::optional<PackageCount>& packages, core::UnitSystem system,
+                   std::ostream& out) {
     const auto card = calculators::materialEstimateCard(
-        e, packages ? std::optional(packages->summary) : std::nullopt);
+        e, packages ? std::optional(packages->summary) : std::nullopt, system);
     out << title << "\n";
     if (card.area) {
         out << *card.area << "\n";
@@ -86,7 +106,8 @@ void printEstimate(const std::string& title, const MaterialEstimate& e,
     for (const auto& step : card.steps) {
         out << "  " << step << "\n";
     }
-    out << "\nAssumptions / limitations:\n  " << calculators::materialAssumptions << "\n";
+    out << "\nAssumptions / limitations:\n  " << calculators::materialAssumptionsText(system)
+        << "\n";
 }
 
 Json estimateJson(const MaterialEstimate& e, const std::optional<PackageCount>& packages) {
@@ -104,6 +125,28 @@ Json estimateJson(const MaterialEstimate& e, const std::optional<PackageCount>& 
     return object;
 }
 
+// The US customary members, then the same figures in metric units.
+Json metricEstimateJson(const MaterialEstimate& e, const std::optional<PackageCount>& packages) {
+    Json object = estimateJson(e, packages);
+    const auto in = [](const std::optional<Quantity>& q, Unit unit) {
+        return q ? Json(q->to(unit).value()) : Json(nullptr);
+    };
+    object["units"] = "metric";
+    object["volumeCubicMeters"] = e.volume.to(Unit::cubicMeter).value();
+    object["areaSquareMeters"] = in(e.area, Unit::squareMeter);
+    object["depthMillimeters"] = in(e.depth, Unit::millimeter);
+    object["weightKilograms"] = in(e.weight, Unit::kilogram);
+    object["pricePerCubicMeter"] =
+        e.pricePerCubicYard ? Json(calculators::pricePerCubicMeter(*e.pricePerCubicYard))
+                            : Json(nullptr);
+    object["kilogramsPerCubicMeter"] =
+        e.poundsPerCubicYard ? Json(Quantity(*e.poundsPerCubicYard, Unit::poundPerCubicYard)
+                                        .to(Unit::kilogramPerCubicMeter)
+                                        .value())
+                             : Json(nullptr);
+    return object;
+}
+
 }  // namespace
 
 int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
@@ -112,20 +155,44 @@ int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std:
     const auto materialKey = FlagReader::takeValue(args, "--material");
     const bool wholePackages = FlagReader::takeSwitch(args, "--whole-packages");
     const bool useCoverage = FlagReader::takeSwitch(args, "--use-coverage");
-    // Read in the order the material screen reads its fields.
-    auto price = takeNumber(args, "--price", "price per cubic yard");
-    auto pounds =
-        takeNumber(args, "--weight", "estimated pounds per cubic yard", Unit::poundPerCubicYard);
-    auto rectangle =
-        takeNumbers(args, "--rectangle",
-                    {{"length", Unit::foot}, {"width", Unit::foot}, {"depth", Unit::inch}});
-    auto area = takeNumbers(args, "--area", {{"area", Unit::squareFoot}, {"depth", Unit::inch}});
-    auto volume = takeNumber(args, "--volume", "volume", Unit::cubicYard);
+    const core::UnitSystem units = takeUnits(args);
+    const Reader r{units};
+    // Read in the order the material screen reads its fields, each in the unit it shows; the
+    // figures then go on in the units the calculator keeps (per cubic yard, lb, ft³, ft²).
+    const Unit litersOrOne = r.metric() ? Unit::liter : Unit::one;
+    auto price = takeNumber(args, "--price",
+                            r.metric() ? "price per cubic meter" : "price per cubic yard",
+                            Unit::one, units);
+    if (price && r.metric()) {
+        price = calculators::pricePerCubicYard(*price);
+    }
+    auto pounds = convert(
+        takeNumber(args, "--weight",
+                   r.metric() ? "estimated kilograms per cubic meter"
+                              : "estimated pounds per cubic yard",
+                   r.typed(Unit::poundPerCubicYard), units),
+        r.typed(Unit::poundPerCubicYard), Unit::poundPerCubicYard);
+    auto rectangle = takeNumbers(args, "--rectangle",
+                                 {{"length", r.typed(Unit::foot)},
+                                  {"width", r.typed(Unit::foot)},
+                                  {"depth", r.typed(Unit::inch)}},
+                                 units);
+    auto area = takeNumbers(
+        args, "--area", {{"area", r.typed(Unit::squareFoot)}, {"depth", r.typed(Unit::inch)}},
+        units);
+    auto volume = takeNumber(args, "--volume", "volume", r.typed(Unit::cubicYard), units);
+    auto packageVolume = takeNumber(args, "--package-volume", "package volume", litersOrOne, units);
+    if (packageVolume && r.metric()) {
+        packageVolume = calculators::cubicFeetFromLiters(*packageVolume);
+    }
     PackageFigures given{
-        takeNumber(args, "--package-weight", "package weight", Unit::pound),
-        takeNumber(args, "--package-volume", "package volume"),
-        takeNumber(args, "--package-coverage", "package coverage", Unit::squareFoot),
-        takeNumber(args, "--package-price", "package price")};
+        convert(takeNumber(args, "--package-weight", "package weight", r.typed(Unit::pound), units),
+                r.typed(Unit::pound), Unit::pound),
+        packageVolume,
+        convert(takeNumber(args, "--package-coverage", "package coverage",
+                           r.typed(Unit::squareFoot), units),
+                r.typed(Unit::squareFoot), Unit::squareFoot),
+        takeNumber(args, "--package-price", "package price", Unit::one, units)};
     if (!args.empty()) {
         throw UsageError("unexpected argument \"" + args[0] + "\"");
     }
@@ -193,21 +260,24 @@ int verbMaterial(const std::vector<std::string>& argsIn, std::ostream& out, std:
             }
         }
         MaterialEstimate estimate =
-            rectangle ? M::fromRectangle(Quantity((*rectangle)[0], Unit::foot),
-                                         Quantity((*rectangle)[1], Unit::foot),
-                                         Quantity((*rectangle)[2], Unit::inch), price, pounds)
-            : area    ? M::fromArea(Quantity((*area)[0], Unit::squareFoot),
-                                    Quantity((*area)[1], Unit::inch), price, pounds)
-                      : M::fromVolume(Quantity(*volume, Unit::cubicYard), price, pounds);
+            rectangle ? M::fromRectangle(Quantity((*rectangle)[0], r.typed(Unit::foot)),
+                                         Quantity((*rectangle)[1], r.typed(Unit::foot)),
+                                         Quantity((*rectangle)[2], r.typed(Unit::inch)), price,
+                                         pounds)
+            : area    ? M::fromArea(Quantity((*area)[0], r.typed(Unit::squareFoot)),
+                                    Quantity((*area)[1], r.typed(Unit::inch)), price, pounds)
+                      : M::fromVolume(Quantity(*volume, r.typed(Unit::cubicYard)), price, pounds);
         std::optional<PackageCount> packages;
         if (packageMode) {
             packages = M::packageCount(estimate, package,
-                                       useCoverage || given.packageCoverage.has_value());
+                                       useCoverage || given.packageCoverage.has_value(), units);
         }
         if (json) {
-            out << core::writeJson(estimateJson(estimate, packages)) << "\n";
+            out << core::writeJson(r.metric() ? metricEstimateJson(estimate, packages)
+                                               : estimateJson(estimate, packages))
+                << "\n";
         } else {
-            printEstimate(title, estimate, packages, out);
+            printEstimate(title, estimate, packages, units, out);
         }
     } catch (const core::ArgumentError& e) {
         err << e.what() << "\n";

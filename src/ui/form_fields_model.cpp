@@ -106,6 +106,20 @@ void FormFieldsModel::setText(int row, const QString& text) {
     emit dataChanged(changed, changed, {TextRole, Qt::DisplayRole});
 }
 
+void FormFieldsModel::setLabelAndUnit(int row, const std::string& label, const std::string& unit) {
+    if (!validRow(row)) {
+        return;
+    }
+    Field& field = rows_[static_cast<std::size_t>(row)].field;
+    if (field.label == label && field.unit == unit) {
+        return;
+    }
+    field.label = label;
+    field.unit = unit;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed, {LabelRole, UnitRole});
+}
+
 std::vector<std::string> FormFieldsModel::texts() const {
     std::vector<std::string> all;
     all.reserve(rows_.size());

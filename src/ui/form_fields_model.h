@@ -57,6 +57,8 @@ public:
 
     QString text(int row) const;
     void setText(int row, const QString& text);
+    // A row's label and unit, as a change of unit system shows them; its text stays.
+    void setLabelAndUnit(int row, const std::string& label, const std::string& unit);
     // The texts in row order, as typed.
     std::vector<std::string> texts() const;
     // Marks the row whose key is `key` (none when empty) and clears every other row's error.

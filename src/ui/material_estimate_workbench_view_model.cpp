@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "calculators/form_reading.h"
 #include "calculators/material_estimate_text.h"
 #include "calculators/number_entry.h"
+#include "core/display_policy.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "storage/recorded_calculation.h"
@@ -29,22 +32,77 @@ struct FieldSpec {
     const char* text;
     // What a typed number is read in; a price has no unit a field can convert.
     Unit typedUnit;
+    // The name in "Enter a valid number for {name}.".
+    const char* name;
+    // Metric label, unit and name where they differ from the US customary ones.
+    const char* metricLabel = nullptr;
+    const char* metricUnit = nullptr;
+    const char* metricName = nullptr;
 };
 
 constexpr std::array<FieldSpec, 8> fieldSpecs = {{
-    {"length", "Length", "ft", "20", Unit::foot},
-    {"width", "Width", "ft", "10", Unit::foot},
-    {"area", "Area", "ft²", "200", Unit::squareFoot},
-    {"depth", "Material depth", "in", "3", Unit::inch},
-    {"volume", "Material volume", "yd³", "2", Unit::cubicYard},
-    {"price", "Price per cubic yard", "$/yd³", "", Unit::one},
-    {"weight", "Est. weight per cubic yard", "lb/yd³", "", Unit::poundPerCubicYard},
-    {"waste", "Waste allowance", "%", "", Unit::percent},
+    {"length", "Length", "ft", "20", Unit::foot, "length", nullptr, "m"},
+    {"width", "Width", "ft", "10", Unit::foot, "width", nullptr, "m"},
+    {"area", "Area", "ft²", "200", Unit::squareFoot, "area", nullptr, "m²"},
+    {"depth", "Material depth", "in", "3", Unit::inch, "depth", nullptr, "mm"},
+    {"volume", "Material volume", "yd³", "2", Unit::cubicYard, "volume", nullptr, "m³"},
+    {"price", "Price per cubic yard", "$/yd³", "", Unit::one, "price per cubic yard",
+     "Price per cubic meter", "$/m³", "price per cubic meter"},
+    {"weight", "Est. weight per cubic yard", "lb/yd³", "", Unit::poundPerCubicYard,
+     "estimated pounds per cubic yard", "Est. weight per cubic meter", "kg/m³",
+     "estimated kilograms per cubic meter"},
+    {"waste", "Waste allowance", "%", "", Unit::percent, "waste allowance"},
 }};
 
 const FieldSpec& specOf(std::string_view key) {
     return *std::find_if(fieldSpecs.begin(), fieldSpecs.end(),
                          [&](const FieldSpec& spec) { return key == spec.key; });
+}
+
+bool isMetric(core::UnitSystem system) {
+    return system == core::UnitSystem::metric;
+}
+
+const char* labelOf(const FieldSpec& spec, core::UnitSystem system) {
+    return isMetric(system) && spec.metricLabel != nullptr ? spec.metricLabel : spec.label;
+}
+
+const char* unitTextOf(const FieldSpec& spec, core::UnitSystem system) {
+    return isMetric(system) && spec.metricUnit != nullptr ? spec.metricUnit : spec.unit;
+}
+
+const char* nameOf(const FieldSpec& spec, core::UnitSystem system) {
+    return isMetric(system) && spec.metricName != nullptr ? spec.metricName : spec.name;
+}
+
+// The unit a bare number in the field is read in under `system`.
+Unit shownUnitOf(const FieldSpec& spec, core::UnitSystem system) {
+    return core::shownUnit(spec.typedUnit, system);
+}
+
+// A price per cubic yard and per cubic meter in the currency of the price.
+double pricePerYardFrom(double shown, core::UnitSystem system) {
+    return isMetric(system) ? calculators::pricePerCubicYard(shown) : shown;
+}
+
+double priceShownFrom(double perYard, core::UnitSystem system) {
+    return isMetric(system) ? calculators::pricePerCubicMeter(perYard) : perYard;
+}
+
+// The number a field text is when it is a plain number under `system`: a decimal, in metric
+// with a decimal comma, in US customary with thousands commas. Units and sums are not.
+std::optional<double> plainNumber(const std::string& text, core::UnitSystem system) {
+    const std::string_view trimmed = core::trimWhiteSpace(text);
+    const std::string_view digits =
+        !trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '+') ? trimmed.substr(1) : trimmed;
+    if (digits.empty() || digits.find_first_not_of("0123456789.,") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    try {
+        return calculators::readNumberEntry(trimmed, {std::string(), Unit::one}, system);
+    } catch (const ArgumentError&) {
+        return std::nullopt;
+    }
 }
 
 constexpr const char* defaultMaterial = "gravel";
@@ -65,9 +123,6 @@ QStringList qsList(const std::vector<std::string>& lines) {
     return texts;
 }
 
-std::string orText(const std::optional<double>& value, int digits, const char* absent) {
-    return value ? fixedText(*value, digits) : absent;
-}
 
 }  // namespace
 
@@ -108,9 +163,10 @@ int MaterialEstimateWorkbenchViewModel::materialIndex() const {
     return -1;
 }
 
-QStringList MaterialEstimateWorkbenchViewModel::modeNames() {
+QStringList MaterialEstimateWorkbenchViewModel::modeNames() const {
     return {QStringLiteral("Length × width × depth"), QStringLiteral("Area × depth"),
-            QStringLiteral("Already know cubic yards")};
+            metric() ? QStringLiteral("Already know cubic meters")
+                     : QStringLiteral("Already know cubic yards")};
 }
 
 QStringList MaterialEstimateWorkbenchViewModel::shownFields() const {
@@ -199,9 +255,9 @@ QStringList MaterialEstimateWorkbenchViewModel::steps() const {
     return shown_ ? qsList(shown_->card.steps) : QStringList();
 }
 
-QString MaterialEstimateWorkbenchViewModel::assumptions() {
-    return QString::fromUtf8(calculators::materialAssumptions.data(),
-                             static_cast<qsizetype>(calculators::materialAssumptions.size()));
+QString MaterialEstimateWorkbenchViewModel::assumptions() const {
+    const std::string_view text = calculators::materialAssumptionsText(units_);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString MaterialEstimateWorkbenchViewModel::estimateText() const {
@@ -233,82 +289,146 @@ std::string MaterialEstimateWorkbenchViewModel::label() const {
     return storage::materialName(names_, selectedKey_).value_or(selectedKey_);
 }
 
-std::optional<double> MaterialEstimateWorkbenchViewModel::readOptional(const char* key,
-                                                                       const char* name) const {
+std::optional<double> MaterialEstimateWorkbenchViewModel::readOptional(const char* key) const {
     const std::string typed = text(key);
     if (core::trimWhiteSpace(typed).empty()) {
         return std::nullopt;
     }
-    return readRequired(key, name);
+    return readRequired(key);
 }
 
-double MaterialEstimateWorkbenchViewModel::readRequired(const char* key, const char* name) const {
+double MaterialEstimateWorkbenchViewModel::readRequired(const char* key) const {
     const std::string typed = text(key);
     const FieldSpec& spec = specOf(key);
-    const auto value = calculators::readNumberEntry(typed, {spec.label, spec.typedUnit, key});
+    const auto value = calculators::readNumberEntry(
+        typed, {labelOf(spec, units_), shownUnitOf(spec, units_), key}, units_);
     if (!value) {
-        throw ArgumentError(std::string("Enter a valid number for ") + name + ".", key, typed);
+        throw ArgumentError(std::string("Enter a valid number for ") + nameOf(spec, units_) + ".",
+                            key, typed);
     }
     return *value;
 }
 
+void MaterialEstimateWorkbenchViewModel::Shown::write(core::UnitSystem system) {
+    units = system;
+    packageSummary.reset();
+    if (packages) {
+        packageSummary = M::packageCount(estimate, *packages, useCoverage, system).summary;
+    }
+    wasteLine.reset();
+    if (waste) {
+        wasteLine = calculators::materialWasteLine(
+            *waste, Quantity(orderVolume, Unit::cubicYard), orderPackages, system);
+    }
+    card = calculators::materialEstimateCard(estimate, packageSummary, system);
+}
+
+std::optional<double> MaterialEstimateWorkbenchViewModel::perCubicYard(const char* key) const {
+    // A figure shown as the preset filled it is the preset's own: a metric text is rounded and
+    // must move neither the estimate nor the stored figure.
+    const std::string_view which(key);
+    if (appliedKey_ == selectedKey_ && appliedPreset_) {
+        const auto& figure = which == "price" ? appliedPreset_->pricePerCubicYard
+                                              : appliedPreset_->poundsPerCubicYard;
+        if (figure && fieldText(QString::fromUtf8(key)) == presetText(figure, which, units_)) {
+            return figure;
+        }
+    }
+    const auto shown = readOptional(key);
+    if (!shown || !metric()) {
+        return shown;
+    }
+    return which == "price" ? pricePerYardFrom(*shown, units_)
+                            : Quantity(*shown, Unit::kilogramPerCubicMeter)
+                                  .to(Unit::poundPerCubicYard)
+                                  .value();
+}
+
 MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::estimate(
     storage::RecordedCalculation& record) const {
-    const auto price = readOptional("price", "price per cubic yard");
-    const auto pounds = readOptional("weight", "estimated pounds per cubic yard");
+    // Price and weight as typed (per cubic meter in metric), then per cubic yard for the
+    // calculator.
+    const auto priceShown = readOptional("price");
+    const auto weightShown = readOptional("weight");
+    const auto price = perCubicYard("price");
+    const auto pounds = perCubicYard("weight");
     const std::string name = label();
     record.inputs = {"Material: " + name};
+    const auto measured = [&](const char* key) {
+        return Quantity(readRequired(key), shownUnitOf(specOf(key), units_));
+    };
+    // "Length: 20 ft" exactly as typed in US customary; in metric the text as typed with the
+    // field's unit unless it carries its own ("150 mm", never "150 mm mm").
+    const auto inputLine = [&](const char* prefix, const char* key) {
+        const FieldSpec& spec = specOf(key);
+        if (!metric()) {
+            return prefix + text(key) + " " + spec.unit;
+        }
+        return prefix + calculators::recordedText(text(key), spec.metricUnit, units_);
+    };
     MaterialEstimate estimate = [&] {
         switch (mode_) {
             case MeasureMode::rectangle: {
-                const double length = readRequired("length", "length");
-                const double width = readRequired("width", "width");
-                const double depth = readRequired("depth", "depth");
+                const Quantity length = measured("length");
+                const Quantity width = measured("width");
+                const Quantity depth = measured("depth");
                 record.inputs.push_back("Method: rectangle");
-                record.inputs.push_back("Length: " + text("length") + " ft");
-                record.inputs.push_back("Width: " + text("width") + " ft");
-                record.inputs.push_back("Depth: " + text("depth") + " in");
-                return M::fromRectangle(Quantity(length, Unit::foot), Quantity(width, Unit::foot),
-                                        Quantity(depth, Unit::inch), price, pounds);
+                record.inputs.push_back(inputLine("Length: ", "length"));
+                record.inputs.push_back(inputLine("Width: ", "width"));
+                record.inputs.push_back(inputLine("Depth: ", "depth"));
+                return M::fromRectangle(length, width, depth, price, pounds);
             }
             case MeasureMode::areaDepth: {
-                const double area = readRequired("area", "area");
-                const double depth = readRequired("depth", "depth");
+                const Quantity area = measured("area");
+                const Quantity depth = measured("depth");
                 record.inputs.push_back("Method: areaDepth");
-                record.inputs.push_back("Area: " + text("area") + " ft²");
-                record.inputs.push_back("Depth: " + text("depth") + " in");
-                return M::fromArea(Quantity(area, Unit::squareFoot), Quantity(depth, Unit::inch),
-                                   price, pounds);
+                record.inputs.push_back(inputLine("Area: ", "area"));
+                record.inputs.push_back(inputLine("Depth: ", "depth"));
+                return M::fromArea(area, depth, price, pounds);
             }
             case MeasureMode::volume:
             default: {
-                const double volume = readRequired("volume", "volume");
+                const Quantity volume = measured("volume");
                 record.inputs.push_back("Method: volume");
-                record.inputs.push_back("Volume: " + text("volume") + " yd³");
-                return M::fromVolume(Quantity(volume, Unit::cubicYard), price, pounds);
+                record.inputs.push_back(inputLine("Volume: ", "volume"));
+                return M::fromVolume(volume, price, pounds);
             }
         }
     }();
-    record.inputs.push_back(
-        "User price: " + (price ? core::plainNumberText(*price) : "not entered") + " USD/yd³");
-    record.inputs.push_back("User weight estimate: " +
-                            (pounds ? core::plainNumberText(*pounds) : "not entered") + " lb/yd³");
+    if (metric()) {
+        record.inputs.push_back("User price: " +
+                                (priceShown ? core::ecmaNumberText(*priceShown) : "not entered") +
+                                " USD/m³");
+        record.inputs.push_back(
+            "User weight estimate: " +
+            (weightShown ? core::ecmaNumberText(*weightShown) : "not entered") + " kg/m³");
+    } else {
+        record.inputs.push_back(
+            "User price: " + (price ? core::plainNumberText(*price) : "not entered") + " USD/yd³");
+        record.inputs.push_back("User weight estimate: " +
+                                (pounds ? core::plainNumberText(*pounds) : "not entered") +
+                                " lb/yd³");
+    }
 
     // The waste allowance is read after the fields the estimate itself needs, so their messages
     // come first.
-    const auto waste = readOptional("waste", "waste allowance");
+    const auto waste = readOptional("waste");
     if (waste && *waste < 0) {
         throw ArgumentError("Waste allowance cannot be negative.", "waste");
     }
 
-    Shown shown{qs(name + " estimate"), estimate, std::nullopt, std::nullopt, {}, 0, {}, {}, {}};
+    Shown shown{.title = qs(name + " estimate"), .estimate = estimate};
+    shown.waste = waste;
+    shown.useCoverage = useCoverage_;
     std::optional<calculators::PackageFigures> figures;
     if (wholePackages_) {
         const storage::LocalData data = currentData();
         if (const auto* preset = data.materialPresets().find(selectedKey_)) {
             figures = storage::packageFigures(*preset);
         }
-        shown.packageSummary = M::packageCount(estimate, figures, useCoverage_).summary;
+        // Counted here so a refused count fails the estimate.
+        M::packageCount(estimate, figures, useCoverage_);
+        shown.packages = figures;
     }
     // The same bed with the allowance on top: every amount grows by the same factor.
     const double factor = waste ? 1 + *waste / 100 : 1;
@@ -336,39 +456,13 @@ MaterialEstimateWorkbenchViewModel::Shown MaterialEstimateWorkbenchViewModel::es
             shown.orderCost = *estimate.cost * factor;
         }
     }
-    if (waste) {
-        std::string line = "With " + core::ecmaNumberText(*waste) +
-                           "% waste: " + fixedText(grown.volume.value(), 3) + " yd³";
-        if (shown.orderPackages) {
-            line += "; " + core::ecmaNumberText(*shown.orderPackages) + " packages";
-        }
-        shown.wasteLine = line;
-    }
+    shown.write(units_);
 
-    shown.card = calculators::materialEstimateCard(estimate, shown.packageSummary);
-    const std::string volume = fixedText(estimate.volume.value(), 3);
-    std::optional<double> weight;
-    if (estimate.weight) {
-        weight = estimate.weight->value();
-    }
     record.section = "Landscape Design";
     record.calculator = "Material quantity, weight & cost";
-    record.formula =
-        shown.packageSummary
-            ? "Packages = round up(required area or volume / package yield); weight and cost = "
-              "packages × package values."
-            : "Area × depth ÷ 27 = cubic yards; cubic yards × user estimate per yard = "
-              "weight/cost.";
-    record.result = shown.packageSummary ? *shown.packageSummary
-                                         : volume + " yd³; " + orText(weight, 1, "unknown") +
-                                               " lb; $" + orText(estimate.cost, 2, "unknown");
-    record.steps.clear();
-    if (shown.packageSummary) {
-        record.steps.push_back(*shown.packageSummary);
-    }
-    record.steps.push_back("Volume: " + volume + " yd³");
-    record.steps.push_back("Weight: " + orText(weight, 1, "not entered") + " lb");
-    record.steps.push_back("Cost: " + orText(estimate.cost, 2, "not entered") + " USD");
+    record.formula = calculators::materialRecordFormula(shown.packageSummary.has_value(), units_);
+    record.result = calculators::materialRecordResult(estimate, shown.packageSummary, units_);
+    record.steps = calculators::materialRecordSteps(estimate, shown.packageSummary, units_);
     return shown;
 }
 
@@ -421,28 +515,33 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
     for (const auto& spec : fieldSpecs) {
         shownFields_.emplace_back(spec.key, text(spec.key));
     }
+    if (metric()) {
+        // The texts are in metric units: reopening converts them if the setting changed.
+        shownFields_.emplace_back("units", "metric");
+    }
+    shownLine_ = jobLine();
     emit outcomeChanged();
     if (controller() != nullptr) {
         // The estimate stands even if it cannot be recorded; the log says why.
         loggingFailures("Recording a material estimate",
                         [&] { controller()->controller().record(record); });
     }
-    if (auto line = shownJobLine()) {
-        job_.record(std::move(*line));
-    }
+    job_.record(*shownLine_);
 }
 
 std::optional<storage::JobLine> MaterialEstimateWorkbenchViewModel::shownJobLine() const {
-    if (!shown_) {
-        return std::nullopt;
-    }
+    return shown_ ? shownLine_ : std::nullopt;
+}
+
+storage::JobLine MaterialEstimateWorkbenchViewModel::jobLine() const {
     storage::JobLine line;
     line.calculatorKey = "landscape.material-estimate";
     line.fields = shownFields_;
     storage::JobLineSummary& s = line.summary;
-    QStringList result{volumeLine()};
-    if (!wasteLine().isEmpty()) {
-        result << wasteLine();
+    // The texts of the units the line was typed in; the sheet converts the figures.
+    QStringList result{qs(shown_->card.volume)};
+    if (shown_->wasteLine) {
+        result << qs(*shown_->wasteLine);
     }
     if (shown_->packageSummary) {
         result << qs(*shown_->packageSummary);
@@ -495,9 +594,12 @@ QString MaterialEstimateWorkbenchViewModel::openJobLine(const QString& jobId,
     chooseMode(method < 0 ? 0 : static_cast<int>(method));
     setWholePackages(keyedText(line.fields, "wholePackages") == "true");
     setUseCoverage(keyedText(line.fields, "useCoverage") == "true");
+    const core::UnitSystem typedIn = keyedText(line.fields, "units") == std::string("metric")
+                                         ? core::UnitSystem::metric
+                                         : core::UnitSystem::usCustomary;
     for (const auto& spec : fieldSpecs) {
         if (const auto typed = keyedText(line.fields, spec.key)) {
-            setFieldText(QString::fromUtf8(spec.key), qs(*typed));
+            setFieldText(QString::fromUtf8(spec.key), qs(convertedText(spec.key, *typed, typedIn)));
         }
     }
     clearShown();
@@ -517,8 +619,10 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
     const std::string name = label();
     auto failure = guarded("Saving a material preset", [&] {
         storage::MaterialPreset preset;
-        preset.pricePerCubicYard = readOptional("price", "price per cubic yard");
-        preset.poundsPerCubicYard = readOptional("weight", "estimated pounds per cubic yard");
+        // A figure shown as the preset filled it is stored as it was: a metric text is rounded
+        // and must not move the stored per-yard figure.
+        preset.pricePerCubicYard = perCubicYard("price");
+        preset.poundsPerCubicYard = perCubicYard("weight");
         if (const auto* stored = controller()->data().materialPresets().find(selectedKey_)) {
             preset.packageWeight = stored->packageWeight;
             preset.packageVolume = stored->packageVolume;
@@ -538,20 +642,30 @@ void MaterialEstimateWorkbenchViewModel::savePreset() {
 }
 
 QString MaterialEstimateWorkbenchViewModel::reuse(const QStringList& inputs) {
-    // The lines estimate() records, each with the field it fills.
+    // The lines estimate() records in either system, each with the field it fills. A metric
+    // line whose text carries its own unit ("Depth: 15 cm") has no suffix and is read as it is.
     struct Line {
         const char* key;
         const char* prefix;
         const char* suffix;
+        core::UnitSystem system;
     };
-    static constexpr std::array<Line, 7> fieldLines = {{
-        {"length", "Length: ", " ft"},
-        {"width", "Width: ", " ft"},
-        {"area", "Area: ", " ft²"},
-        {"depth", "Depth: ", " in"},
-        {"volume", "Volume: ", " yd³"},
-        {"price", "User price: ", " USD/yd³"},
-        {"weight", "User weight estimate: ", " lb/yd³"},
+    using core::UnitSystem;
+    static constexpr std::array<Line, 14> fieldLines = {{
+        {"length", "Length: ", " ft", UnitSystem::usCustomary},
+        {"width", "Width: ", " ft", UnitSystem::usCustomary},
+        {"area", "Area: ", " ft²", UnitSystem::usCustomary},
+        {"depth", "Depth: ", " in", UnitSystem::usCustomary},
+        {"volume", "Volume: ", " yd³", UnitSystem::usCustomary},
+        {"price", "User price: ", " USD/yd³", UnitSystem::usCustomary},
+        {"weight", "User weight estimate: ", " lb/yd³", UnitSystem::usCustomary},
+        {"length", "Length: ", " m", UnitSystem::metric},
+        {"width", "Width: ", " m", UnitSystem::metric},
+        {"area", "Area: ", " m²", UnitSystem::metric},
+        {"depth", "Depth: ", " mm", UnitSystem::metric},
+        {"volume", "Volume: ", " m³", UnitSystem::metric},
+        {"price", "User price: ", " USD/m³", UnitSystem::metric},
+        {"weight", "User weight estimate: ", " kg/m³", UnitSystem::metric},
     }};
     static const QStringList modes = {QStringLiteral("rectangle"), QStringLiteral("areaDepth"),
                                       QStringLiteral("volume")};
@@ -584,21 +698,32 @@ QString MaterialEstimateWorkbenchViewModel::reuse(const QStringList& inputs) {
             }
             continue;
         }
-        const auto spec = std::find_if(fieldLines.begin(), fieldLines.end(), [&](const Line& l) {
+        auto spec = std::find_if(fieldLines.begin(), fieldLines.end(), [&](const Line& l) {
             return line.startsWith(QString::fromUtf8(l.prefix)) &&
                    line.endsWith(QString::fromUtf8(l.suffix));
         });
+        bool ownUnit = false;
+        if (spec == fieldLines.end()) {
+            spec = std::find_if(fieldLines.begin(), fieldLines.end(), [&](const Line& l) {
+                return std::string_view(l.key) != "price" && std::string_view(l.key) != "weight" &&
+                       line.startsWith(QString::fromUtf8(l.prefix));
+            });
+            ownUnit = true;
+        }
         if (spec == fieldLines.end()) {
             unused.append(line);
             continue;
         }
         const QString prefix = QString::fromUtf8(spec->prefix);
-        const QString suffix = QString::fromUtf8(spec->suffix);
+        const QString suffix = ownUnit ? QString() : QString::fromUtf8(spec->suffix);
         QString value = line.mid(prefix.size(), line.size() - prefix.size() - suffix.size());
         if (value == QStringLiteral("not entered")) {
             value.clear();
         }
-        setFieldText(QString::fromUtf8(spec->key), value);
+        // Only metric lines leave out the field's unit (the text carries its own).
+        const core::UnitSystem recordedIn = ownUnit ? UnitSystem::metric : spec->system;
+        setFieldText(QString::fromUtf8(spec->key),
+                     qs(convertedText(spec->key, value.toStdString(), recordedIn)));
     }
     clearShown();
     setError(std::nullopt);
@@ -652,15 +777,145 @@ void MaterialEstimateWorkbenchViewModel::applyPreset() {
     if (stored) {
         appliedPreset_ = *stored;
     }
-    const auto textOf = [&](std::optional<double> storage::MaterialPreset::*member) {
-        return stored && (*stored.*member) ? qs(core::plainNumberText(*(*stored.*member)))
-                                           : QString();
+    const auto textOf = [&](std::optional<double> storage::MaterialPreset::*member,
+                            std::string_view key) {
+        return stored ? presetText(*stored.*member, key, units_) : QString();
     };
     fillingFields_ = true;
-    setFieldText(QStringLiteral("price"), textOf(&storage::MaterialPreset::pricePerCubicYard));
-    setFieldText(QStringLiteral("weight"), textOf(&storage::MaterialPreset::poundsPerCubicYard));
+    setFieldText(QStringLiteral("price"),
+                 textOf(&storage::MaterialPreset::pricePerCubicYard, "price"));
+    setFieldText(QStringLiteral("weight"),
+                 textOf(&storage::MaterialPreset::poundsPerCubicYard, "weight"));
     fillingFields_ = false;
     appliedKey_ = selectedKey_;
+}
+
+QString MaterialEstimateWorkbenchViewModel::presetText(const std::optional<double>& perCubicYard,
+                                                      std::string_view key,
+                                                      core::UnitSystem system) {
+    if (!perCubicYard) {
+        return {};
+    }
+    if (!isMetric(system)) {
+        return qs(core::plainNumberText(*perCubicYard));
+    }
+    const double shown =
+        key == "price" ? priceShownFrom(*perCubicYard, system)
+                       : core::shownValue(*perCubicYard, Unit::poundPerCubicYard, system);
+    return qs(calculators::convertedFieldText(shown));
+}
+
+std::string MaterialEstimateWorkbenchViewModel::convertedText(std::string_view key,
+                                                             const std::string& text,
+                                                             core::UnitSystem from) const {
+    if (from == units_) {
+        return text;
+    }
+    const FieldSpec& spec = specOf(key);
+    // A figure the preset filled in goes back to the preset's own text, not a rounded one.
+    if ((key == "price" || key == "weight") && appliedKey_ == selectedKey_ && appliedPreset_) {
+        const auto& figure = key == "price" ? appliedPreset_->pricePerCubicYard
+                                            : appliedPreset_->poundsPerCubicYard;
+        if (figure && qs(text) == presetText(figure, key, from)) {
+            return presetText(figure, key, units_).toStdString();
+        }
+    }
+    const auto value = plainNumber(text, from);
+    if (!value) {
+        return withSystemsCommas(key, text, from);
+    }
+    try {
+        if (key == "price") {
+            return calculators::convertedFieldText(
+                priceShownFrom(pricePerYardFrom(*value, from), units_));
+        }
+        const Unit was = shownUnitOf(spec, from);
+        const Unit now = shownUnitOf(spec, units_);
+        if (was == now) {
+            // Only the way of writing decimals may differ ("1,5" is not a US number).
+            return core::readNumber(core::trimWhiteSpace(text))
+                       ? text
+                       : calculators::convertedFieldText(*value);
+        }
+        return calculators::convertedFieldText(Quantity(*value, was).to(now).value());
+    } catch (const ArgumentError&) {
+        return text;  // overflows in the other unit: left for the reader to report
+    }
+}
+
+std::string MaterialEstimateWorkbenchViewModel::withSystemsCommas(std::string_view key,
+                                                                 const std::string& text,
+                                                                 core::UnitSystem from) const {
+    // A measurement keeps its own unit ("7,5 cm"), but its commas mean another thing under the
+    // other system: written anew only when it then reads as the same amount.
+    std::string candidate = text;
+    if (isMetric(from)) {
+        if (candidate.find('.') != std::string::npos) {
+            return text;
+        }
+        std::replace(candidate.begin(), candidate.end(), ',', '.');
+    } else {
+        std::erase(candidate, ',');
+    }
+    if (candidate == text) {
+        return text;
+    }
+    const FieldSpec& spec = specOf(key);
+    const Unit was = shownUnitOf(spec, from);
+    const Unit now = shownUnitOf(spec, units_);
+    try {
+        const auto before = calculators::readNumberEntry(text, {spec.label, was}, from);
+        const auto after = calculators::readNumberEntry(candidate, {spec.label, now}, units_);
+        if (before && after) {
+            const double expected = Quantity(*before, was).to(now).value();
+            if (std::abs(expected - *after) <= 1e-12 * std::abs(expected)) {
+                return candidate;
+            }
+        }
+    } catch (const ArgumentError&) {
+        // Not a reading the other system shares.
+    }
+    return text;
+}
+
+void MaterialEstimateWorkbenchViewModel::relabelFields() {
+    for (std::size_t i = 0; i < fieldSpecs.size(); ++i) {
+        fields_.setLabelAndUnit(static_cast<int>(i), labelOf(fieldSpecs[i], units_),
+                                unitTextOf(fieldSpecs[i], units_));
+    }
+}
+
+void MaterialEstimateWorkbenchViewModel::followUnits() {
+    const core::UnitSystem next =
+        controller() != nullptr ? controller()->units() : core::UnitSystem::usCustomary;
+    if (next == units_) {
+        return;
+    }
+    const core::UnitSystem before = units_;
+    std::vector<std::string> typed;
+    for (const auto& spec : fieldSpecs) {
+        typed.push_back(text(spec.key));
+    }
+    units_ = next;
+    // The same amounts in the other units: the card and the error stay as they were. A text
+    // left as the last switch wrote it goes back to what was typed, so switching back and forth
+    // never rounds a figure away.
+    fillingFields_ = true;
+    relabelFields();
+    for (std::size_t i = 0; i < fieldSpecs.size(); ++i) {
+        std::string next = switchedFrom_[i] && switchedFrom_[i]->second == typed[i]
+                               ? switchedFrom_[i]->first
+                               : convertedText(fieldSpecs[i].key, typed[i], before);
+        switchedFrom_[i] = std::pair(typed[i], next);
+        fields_.setText(static_cast<int>(i), qs(next));
+    }
+    fillingFields_ = false;
+    if (shown_) {
+        shown_->write(units_);
+    }
+    emit unitsChanged();
+    emit outcomeChanged();
+    recheckError();
 }
 
 void MaterialEstimateWorkbenchViewModel::refresh(bool force) {
@@ -736,6 +991,9 @@ void MaterialEstimateWorkbenchViewModel::writeSession(storage::SessionRecord& re
     for (const auto& spec : fieldSpecs) {
         page.fields.emplace_back(spec.key, text(spec.key));
     }
+    if (metric()) {
+        page.fields.emplace_back("units", "metric");
+    }
     record.setPage(sessionPage(), std::move(page));
 }
 
@@ -764,9 +1022,13 @@ void MaterialEstimateWorkbenchViewModel::readSession(const storage::SessionRecor
     if (const auto on = page->field("useCoverage")) {
         setUseCoverage(*on == "true");
     }
+    const core::UnitSystem typedIn = page->field("units") == std::optional<std::string>("metric")
+                                         ? core::UnitSystem::metric
+                                         : core::UnitSystem::usCustomary;
     for (const auto& spec : fieldSpecs) {
         if (const auto typed = page->field(spec.key)) {
-            setFieldText(QString::fromUtf8(spec.key), QString::fromStdString(*typed));
+            setFieldText(QString::fromUtf8(spec.key),
+                         qs(convertedText(spec.key, std::string(*typed), typedIn)));
         }
     }
     clearShown();
@@ -780,6 +1042,8 @@ void MaterialEstimateWorkbenchViewModel::controllerAttached() {
         refresh(false);
     });
     watch(&LocalDataModel::materialPresetsChanged, [this] { refresh(false); });
+    watch(&LocalDataModel::unitSystemChanged, [this] { followUnits(); });
+    followUnits();
     emit storageChanged();
     refresh(false);
 }

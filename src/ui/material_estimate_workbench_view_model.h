@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <utility>
 #include <optional>
 #include <string>
 
@@ -33,7 +35,9 @@ class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewMode
     Q_PROPERTY(QStringList materialNames READ materialNames NOTIFY materialsChanged)
     Q_PROPERTY(int materialIndex READ materialIndex NOTIFY materialChanged)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY materialChanged)
-    Q_PROPERTY(QStringList modeNames READ modeNames CONSTANT)
+    Q_PROPERTY(QStringList modeNames READ modeNames NOTIFY unitsChanged)
+    // Fields, results and records in metric units (the Settings' unit system).
+    Q_PROPERTY(bool metric READ metric NOTIFY unitsChanged)
     Q_PROPERTY(int modeIndex READ modeIndex NOTIFY modeChanged)
     Q_PROPERTY(QStringList shownFields READ shownFields NOTIFY modeChanged)
     Q_PROPERTY(plotwright::ui::FormFieldsModel* fields READ fields CONSTANT)
@@ -50,7 +54,7 @@ class MaterialEstimateWorkbenchViewModel : public plotwright::ui::ScopedViewMode
     Q_PROPERTY(bool packageMode READ packageMode NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList figureLines READ figureLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList steps READ steps NOTIFY outcomeChanged)
-    Q_PROPERTY(QString assumptions READ assumptions CONSTANT)
+    Q_PROPERTY(QString assumptions READ assumptions NOTIFY unitsChanged)
     // The current job this screen adds its estimates to.
     Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
@@ -66,7 +70,9 @@ public:
     QStringList materialNames() const;
     int materialIndex() const;
     QString selectedKey() const { return QString::fromStdString(selectedKey_); }
-    static QStringList modeNames();
+    QStringList modeNames() const;
+    bool metric() const { return units_ == core::UnitSystem::metric; }
+    core::UnitSystem units() const { return units_; }
     int modeIndex() const { return static_cast<int>(mode_); }
     MeasureMode mode() const { return mode_; }
     // The keys of the fields the current method shows, in display order.
@@ -95,7 +101,7 @@ public:
     QStringList figureLines() const;
     // The lines under "Formula and steps"; none in package mode.
     QStringList steps() const;
-    static QString assumptions();
+    QString assumptions() const;
     // The shown card as plain text, for handing on; empty without an estimate.
     QString estimateText() const;
 
@@ -115,9 +121,9 @@ public:
     // The recorded texts win over the chosen material's preset figures.
     void readSession(const storage::SessionRecord& record) override;
     JobLink* job() { return &job_; }
-    // The shown estimate as a job line: material key, method, every field text as typed, the
-    // package switches, and what the sheet shows (the waste allowance included); none without
-    // an estimate.
+    // The shown estimate as a job line: material key, method, every field text as typed (and
+    // "units": "metric" when typed in metric), the package switches, and what the sheet shows
+    // (the waste allowance included); none without an estimate.
     std::optional<storage::JobLine> shownJobLine() const;
     // A job line opened again: material, method, switches and every text; the next estimate
     // updates that line. Returns what the user should know; empty when all went well.
@@ -130,6 +136,7 @@ signals:
     void storageChanged();
     void packagesChanged();
     void outcomeChanged();
+    void unitsChanged();
     // A transient message for the snackbar.
     void notice(const QString& message);
 
@@ -140,21 +147,48 @@ private:
     struct Shown {
         QString title;
         calculators::MaterialEstimate estimate;
-        std::optional<std::string> packageSummary;
-        std::optional<std::string> wasteLine;
-        calculators::MaterialEstimateCard card;
+        // The package figures and switch the count used, when packages were counted.
+        std::optional<std::optional<calculators::PackageFigures>> packages = {};
+        bool useCoverage = false;
+        std::optional<double> waste = {};  // percent
+        // The texts below, in the units they were made for; a change of units writes them anew.
+        core::UnitSystem units = core::UnitSystem::usCustomary;
+        std::optional<std::string> packageSummary = {};
+        std::optional<std::string> wasteLine = {};
+        calculators::MaterialEstimateCard card = {};
         // What to order, the waste allowance included.
         double orderVolume = 0;  // yd³
-        std::optional<double> orderPackages;
-        std::optional<double> orderWeight;  // lb
-        std::optional<double> orderCost;
+        std::optional<double> orderPackages = {};
+        std::optional<double> orderWeight = {};  // lb
+        std::optional<double> orderCost = {};
+
+        // The card, summary and waste line in `system`'s units.
+        void write(core::UnitSystem system);
     };
 
     storage::LocalData currentData() const;
     std::string label() const;
     std::string text(const char* key) const;
-    std::optional<double> readOptional(const char* key, const char* name) const;
-    double readRequired(const char* key, const char* name) const;
+    // A field's number in the unit the field shows; the name is the one messages use.
+    std::optional<double> readOptional(const char* key) const;
+    double readRequired(const char* key) const;
+    // The price or weight field as the calculator takes it: per cubic yard, in lb.
+    std::optional<double> perCubicYard(const char* key) const;
+    // A field's text as typed under `from`, as the same amount is typed under units_; a text
+    // that is not a plain number is kept.
+    std::string convertedText(std::string_view key, const std::string& text,
+                              core::UnitSystem from) const;
+    // A text that is no plain number with its commas written as the units_ system reads them,
+    // when that reads as the same amount; otherwise the text as it is.
+    std::string withSystemsCommas(std::string_view key, const std::string& text,
+                                  core::UnitSystem from) const;
+    // The text the preset fills into the price or weight field under `system`.
+    static QString presetText(const std::optional<double>& perCubicYard, std::string_view key,
+                              core::UnitSystem system);
+    void followUnits();
+    void relabelFields();
+    // The shown estimate as a job line; needs shown_.
+    storage::JobLine jobLine() const;
     Shown estimate(storage::RecordedCalculation& record) const;
     // estimate() behind the screens' error boundary; nothing is recorded or shown.
     std::optional<ScreenError> tryEstimate(storage::RecordedCalculation& record,
@@ -192,6 +226,11 @@ private:
     storage::KeyedTexts shownFields_;
     storage::RecordedCalculation shownRecord_;
     std::string shownMaterial_;
+    std::optional<storage::JobLine> shownLine_;
+    // The unit system the fields are typed in.
+    core::UnitSystem units_ = core::UnitSystem::usCustomary;
+    // Per field, the text before the last units switch and the text the switch wrote.
+    std::array<std::optional<std::pair<std::string, std::string>>, 8> switchedFrom_;
 };
 
 }  // namespace plotwright::ui

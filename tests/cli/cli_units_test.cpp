@@ -95,3 +95,63 @@ TEST(CliUnits, RejectsAnUnknownSystem) {
 
 }  // namespace
 }  // namespace plotwright::cli
+
+namespace plotwright::cli {
+namespace {
+
+// `material --units metric` reads m, mm, USD/m³ and kg/m³ (decimal commas and units too) and
+// prints the card the window shows in metric.
+TEST(CliUnits, MaterialReadsAndPrintsMetric) {
+    auto metric = run({"material", "--rectangle", "6,5", "3.5m", "7,5cm", "--price", "40",
+                       "--weight", "1500", "--units", "metric"});
+    ASSERT_EQ(metric.code, 0) << metric.err;
+    EXPECT_EQ(metric.out,
+              "Material estimate\nArea: 22.750 m²\nVolume: 1.706 m³\n"
+              "Estimated weight: 2559.4 kg\nEstimated material cost: $68.25\n\n"
+              "Formula and steps:\n"
+              "  Volume = 22.750 m² × 0.0750 m = 1.706 m³.\n"
+              "  Weight = 1.706 m³ × 1500.00 kg/m³.\n"
+              "  Cost = 1.706 m³ × 40.00 $/m³.\n\n"
+              "Assumptions / limitations:\n"
+              "  Weight is your field estimate per cubic meter, not a measured density or "
+              "material-type lookup. Cost excludes taxes, delivery, waste/overage, compaction and "
+              "bag yields.\n");
+
+    // The JSON keeps the US members and adds metric ones; the US run of the same bed agrees.
+    auto json = run({"material", "--rectangle", "6.096", "3.048", "76.2", "--price", "40",
+                     "--units", "metric", "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    const auto object = nlohmann::json::parse(json.out);
+    auto usJson = run({"material", "--rectangle", "20ft", "10", "3", "--price",
+                       "30.58219431936", "--json"});
+    const auto us = nlohmann::json::parse(usJson.out);
+    EXPECT_NEAR(object["volumeCubicYards"].get<double>(), us["volumeCubicYards"].get<double>(),
+                1e-12);
+    EXPECT_NEAR(object["volumeCubicMeters"].get<double>(), 20 * 10 * 0.25 * 0.028316846592,
+                1e-12);
+    EXPECT_NEAR(object["areaSquareMeters"].get<double>(), 18.580608, 1e-12);
+    EXPECT_NEAR(object["depthMillimeters"].get<double>(), 76.2, 1e-12);
+    EXPECT_NEAR(object["pricePerCubicMeter"].get<double>(), 40, 1e-12);
+    EXPECT_NEAR(object["cost"].get<double>(), us["cost"].get<double>(), 1e-9);
+    EXPECT_EQ(object["units"], "metric");
+    EXPECT_FALSE(us.contains("units"));
+
+    // Package figures in litres and kg: 2 yd³ in 56.633693184 L (2 ft³) bags of 18 kg.
+    auto bags = run({"material", "--volume", "2yd3", "--package-volume", "56.633693184",
+                     "--package-weight", "18", "--units", "metric"});
+    ASSERT_EQ(bags.code, 0) << bags.err;
+    EXPECT_NE(bags.out.find("Volume: 1.529 m³\nPackages: 27; weight: 486.0 kg; cost: unknown USD\n"),
+              std::string::npos)
+        << bags.out;
+
+    // US customary takes feet and inches together; a unit of the wrong kind names the figure.
+    auto feetInches = run({"material", "--rectangle", "12ft6in", "10", "3"});
+    EXPECT_NE(feetInches.out.find("Area: 125.00 ft²"), std::string::npos) << feetInches.err;
+    auto wrong = run({"material", "--rectangle", "3kg", "3", "75", "--units", "metric"});
+    EXPECT_EQ(wrong.code, 64);
+    EXPECT_NE(wrong.err.find("length: “3kg” is a mass; enter a length."), std::string::npos)
+        << wrong.err;
+}
+
+}  // namespace
+}  // namespace plotwright::cli

@@ -223,6 +223,46 @@ private slots:
         QCOMPARE(*current().lines[0].summary.packages, 13.0);
     }
 
+    // A material line typed in metric: its texts and summary say metric, its figures stay in US
+    // units for the sheet, and it reopens with the same amounts under US customary.
+    void metricEstimateLineReopensUnderUsCustomary() {
+        h->model->setUnitSystem(QStringLiteral("metric"));
+        MaterialEstimateWorkbenchViewModel estimate;
+        estimate.setController(h->model.get());
+        estimate.setFieldText(QStringLiteral("length"), QStringLiteral("6,5"));
+        estimate.setFieldText(QStringLiteral("width"), QStringLiteral("3,2"));
+        estimate.setFieldText(QStringLiteral("depth"), QStringLiteral("75"));
+        estimate.setFieldText(QStringLiteral("price"), QStringLiteral("40"));
+        estimate.calculate();
+        QVERIFY2(estimate.hasEstimate(), qPrintable(estimate.errorText()));
+        QCOMPARE(current().lines.size(), 1u);
+        const storage::JobLine line = current().lines[0];
+        QCOMPARE(keyedText(line.fields, "units"), std::optional<std::string>("metric"));
+        QCOMPARE(keyedText(line.fields, "length"), std::optional<std::string>("6,5"));
+        QCOMPARE(QString::fromStdString(line.summary.result), QStringLiteral("Volume: 1.560 m³"));
+        QCOMPARE(line.summary.unit, std::string("yd³"));
+        // 6.5 m × 3.2 m × 0.075 m = 1.56 m³.
+        QVERIFY2(qAbs(*line.summary.quantity - 1.56 / 0.764554857984) < 1e-6, qPrintable(QString::number(*line.summary.quantity, 'g', 17)));
+        QVERIFY(qAbs(*line.summary.costUsd - 62.4) < 1e-9);
+        QCOMPARE(line.summary.inputs.at(2), std::string("Length: 6,5 m"));
+
+        h->model->setUnitSystem(QStringLiteral("usCustomary"));
+        MaterialEstimateWorkbenchViewModel other;
+        other.setController(h->model.get());
+        QCOMPARE(other.openJobLine(QString::fromStdString(current().id),
+                                   QString::fromStdString(line.id)),
+                 QString());
+        QCOMPARE(other.fieldText(QStringLiteral("length")), QStringLiteral("21.3255"));
+        QCOMPARE(other.fieldText(QStringLiteral("width")), QStringLiteral("10.4987"));
+        QCOMPARE(other.fieldText(QStringLiteral("depth")), QStringLiteral("2.9528"));
+        QCOMPARE(other.fieldText(QStringLiteral("price")), QStringLiteral("30.5822"));
+        other.calculate();
+        QCOMPARE(other.volumeLine(), QStringLiteral("Volume: 2.040 yd³"));
+        // The reopened line is updated, now without the metric mark.
+        QCOMPARE(current().lines.size(), 1u);
+        QCOMPARE(keyedText(current().lines[0].fields, "units"), std::optional<std::string>());
+    }
+
     void runLinesKeepJointKindsAndEveryText() {
         IrrigationRunWorkbenchViewModel run;
         run.setController(h->model.get());

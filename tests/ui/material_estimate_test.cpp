@@ -523,6 +523,245 @@ private slots:
         QCOMPARE(vm.fieldText("price"), QString("45.0"));
     }
 
+    // Metric: fields in m, mm, m², m³, $/m³ and kg/m³; a bare number is in the shown unit, a
+    // decimal comma and typed units are read; the card and the record are metric throughout.
+    void metricEstimateReadsAndRecordsMetric() {
+        Screen screen;
+        screen.harness.model->setUnitSystem("metric");
+        QVERIFY(screen.vm.metric());
+        QStringList units;
+        QStringList labels;
+        for (int row = 0; row < screen.vm.fields()->count(); ++row) {
+            const QModelIndex at = screen.vm.fields()->index(row);
+            units << at.data(plotwright::ui::FormFieldsModel::UnitRole).toString();
+            labels << at.data(plotwright::ui::FormFieldsModel::LabelRole).toString();
+        }
+        QCOMPARE(units, QStringList({"m", "m", "m²", "mm", "m³", "$/m³", "kg/m³", "%"}));
+        QCOMPARE(labels.at(5), QString("Price per cubic meter"));
+        QCOMPARE(labels.at(6), QString("Est. weight per cubic meter"));
+        QCOMPARE(screen.vm.modeNames().at(2), QString("Already know cubic meters"));
+        QVERIFY(screen.vm.assumptions().contains("per cubic meter"));
+        // The defaults, converted.
+        QCOMPARE(screen.vm.fieldText("length"), QString("6.096"));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("76.2"));
+        QCOMPARE(screen.vm.fieldText("volume"), QString("1.5291"));
+
+        screen.type("length", "6,5");
+        screen.type("width", "3,5");
+        screen.type("depth", "7,5 cm");
+        screen.type("price", "40");
+        screen.type("weight", "1500");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString());
+        QCOMPARE(screen.vm.areaLine(), QString("Area: 22.750 m²"));
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.706 m³"));
+        QCOMPARE(screen.vm.figureLines(),
+                 QStringList({"Estimated weight: 2559.4 kg", "Estimated material cost: $68.25"}));
+        QCOMPARE(screen.vm.steps(), QStringList({"Volume = 22.750 m² × 0.0750 m = 1.706 m³.",
+                                                 "Weight = 1.706 m³ × 1500.00 kg/m³.",
+                                                 "Cost = 1.706 m³ × 40.00 $/m³."}));
+        const auto& entry = screen.data().history().front();
+        QCOMPARE(entry.inputs,
+                 (std::vector<std::string>{"Material: Gravel", "Method: rectangle",
+                                           "Length: 6,5 m", "Width: 3,5 m", "Depth: 7,5 cm",
+                                           "User price: 40 USD/m³",
+                                           "User weight estimate: 1500 kg/m³"}));
+        QCOMPARE(entry.result, std::string("1.706 m³; 2559.4 kg; $68.25"));
+        QCOMPARE(entry.steps, (std::vector<std::string>{"Volume: 1.706 m³", "Weight: 2559.4 kg",
+                                                        "Cost: 68.25 USD"}));
+        QCOMPARE(entry.formula, std::string("Area × depth = cubic meters; cubic meters × user "
+                                            "estimate per cubic meter = weight/cost."));
+
+        // Waste and packages: 2 ft³ bags of 39 lb.
+        screen.store("gravel", packagesOf(2, {}));
+        MaterialPreset bags = packagesOf(2, {});
+        bags.packageWeight = 39;
+        screen.store("gravel", bags);
+        screen.type("length", "6,5");
+        screen.type("width", "3,5");
+        screen.type("depth", "75 mm");
+        screen.type("waste", "10");
+        screen.vm.setWholePackages(true);
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString());
+        // 1.70625 m³ = 60.255 ft³: 31 bags; with 10 % waste 66.28 ft³: 34 bags.
+        QCOMPARE(screen.vm.figureLines().front(),
+                 QString("Packages: 31; weight: 548.4 kg; cost: unknown USD"));
+        QCOMPARE(screen.vm.wasteLine(), QString("With 10% waste: 1.877 m³; 34 packages"));
+        QCOMPARE(screen.data().history().front().inputs.at(4), std::string("Depth: 75 mm"));
+    }
+
+    void metricMessagesNameTheFieldAndKind_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("mass in a length") << "length" << "3 kg"
+                                          << "Length: “3 kg” is a mass; enter a length.";
+        QTest::newRow("length in a depth") << "depth" << "2 m²"
+                                           << "Material depth: “2 m²” is an area; enter a length.";
+        QTest::newRow("not a number") << "price" << "x"
+                                      << "Enter a valid number for price per cubic meter.";
+        QTest::newRow("weight") << "weight" << "abc"
+                                << "Enter a valid number for estimated kilograms per cubic meter.";
+    }
+
+    void metricMessagesNameTheFieldAndKind() {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Screen screen;
+        screen.harness.model->setUnitSystem("metric");
+        screen.type(key, text);
+        screen.vm.calculate();
+        QVERIFY(!screen.vm.hasEstimate());
+        QCOMPARE(screen.vm.errorText(), message);
+        QCOMPARE(screen.vm.errorField(), key);
+    }
+
+    // The units switch writes every plain number anew for the same amount and keeps other texts;
+    // the shown card follows; switching back gives the typed figures again.
+    void unitsSwitchConvertsTheTexts() {
+        Screen screen;
+        screen.type("width", "12'6\"");
+        screen.type("weight", "1,500");
+        screen.type("price", "45");
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 2.315 yd³"));
+        screen.harness.model->setUnitSystem("metric");
+        QCOMPARE(screen.vm.fieldText("length"), QString("6.096"));
+        QCOMPARE(screen.vm.fieldText("width"), QString("12'6\""));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("76.2"));
+        QCOMPARE(screen.vm.fieldText("area"), QString("18.5806"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString("889.9146"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("58.8578"));
+        QVERIFY(screen.vm.hasEstimate());
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.770 m³"));
+        // The same estimate typed in metric.
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.770 m³"));
+
+        screen.type("depth", "7,5 cm");
+        screen.harness.model->setUnitSystem("usCustomary");
+        QCOMPARE(screen.vm.fieldText("length"), QString("20"));
+        QCOMPARE(screen.vm.fieldText("width"), QString("12'6\""));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("7.5 cm"));
+        // Untouched since the switch: the texts as typed.
+        QCOMPARE(screen.vm.fieldText("weight"), QString("1,500"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("45"));
+        QCOMPARE(screen.vm.modeNames().at(2), QString("Already know cubic yards"));
+    }
+
+    // The preset's per-yard figures show per cubic meter; saving in metric stores per-yard
+    // figures, and a figure shown as filled is stored exactly as it was.
+    void metricPresetFillsAndSavesPerYard() {
+        MaterialPreset gravel;
+        gravel.pricePerCubicYard = 45.123456789;
+        gravel.poundsPerCubicYard = 2800;
+        Screen screen(Presets().with("gravel", gravel));
+        screen.harness.model->setUnitSystem("metric");
+        QCOMPARE(screen.vm.fieldText("price"), QString("59.0193"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString("1661.174"));
+        // The estimate takes the preset's own figures, not the rounded texts: the same cost as
+        // in US customary.
+        screen.vm.calculate();
+        Screen us(Presets().with("gravel", gravel));
+        us.vm.calculate();
+        const double metricCost = *screen.vm.shownJobLine()->summary.costUsd;
+        const double usCost = *us.vm.shownJobLine()->summary.costUsd;
+        QVERIFY2(qAbs(metricCost - usCost) <= 1e-12 * usCost,
+                 qPrintable(QString::number(metricCost - usCost)));
+        screen.vm.savePreset();
+        const auto* stored = screen.data().materialPresets().find("gravel");
+        QCOMPARE(stored->pricePerCubicYard, std::optional<double>(45.123456789));
+        QCOMPARE(stored->poundsPerCubicYard, std::optional<double>(2800));
+
+        screen.type("price", "60");
+        screen.vm.savePreset();
+        stored = screen.data().materialPresets().find("gravel");
+        QVERIFY(qAbs(*stored->pricePerCubicYard - 60 * 0.764554857984) < 1e-9);
+        QCOMPARE(stored->poundsPerCubicYard, std::optional<double>(2800));
+        QCOMPARE(screen.vm.fieldText("price"), QString("60"));
+        // Back in US customary the stored figures show as always.
+        screen.harness.model->setUnitSystem("usCustomary");
+        QCOMPARE(screen.vm.fieldText("weight"), QString("2800.0"));
+    }
+
+    // A saved estimate reopens in the current system whichever system recorded it.
+    void reuseConvertsRecordsOfTheOtherSystem() {
+        Screen screen;
+        QVERIFY(screen.vm.reuse({"Material: Rock", "Method: rectangle", "Length: 20 ft",
+                                 "Width: 10 ft", "Depth: 3 in", "User price: 45.0 USD/yd³",
+                                 "User weight estimate: not entered lb/yd³"})
+                    .isEmpty());
+        screen.harness.model->setUnitSystem("metric");
+        QVERIFY(screen.vm.reuse({"Material: Rock", "Method: areaDepth", "Area: 200 ft²",
+                                 "Depth: 3 in", "User price: 45.0 USD/yd³",
+                                 "User weight estimate: 1500.0 lb/yd³"})
+                    .isEmpty());
+        QCOMPARE(screen.vm.modeIndex(), 1);
+        QCOMPARE(screen.vm.fieldText("area"), QString("18.5806"));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("76.2"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("58.8578"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString("889.9146"));
+
+        // A metric record under metric: the texts as typed.
+        QVERIFY(screen.vm.reuse({"Material: Gravel", "Method: rectangle", "Length: 6,5 m",
+                                 "Width: 3 m", "Depth: 7,5 cm", "User price: 40 USD/m³",
+                                 "User weight estimate: not entered kg/m³"})
+                    .isEmpty());
+        QCOMPARE(screen.vm.fieldText("length"), QString("6,5"));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("7,5 cm"));
+        QCOMPARE(screen.vm.fieldText("weight"), QString());
+        screen.vm.calculate();
+        const auto inputs = screen.data().history().front().inputs;
+
+        // ...and under US customary: the same amounts in US units.
+        screen.harness.model->setUnitSystem("usCustomary");
+        const QStringList lines = [&] {
+            QStringList all;
+            for (const auto& line : inputs) {
+                all << QString::fromStdString(line);
+            }
+            return all;
+        }();
+        QVERIFY(screen.vm.reuse(lines).isEmpty());
+        QCOMPARE(screen.vm.fieldText("length"), QString("21.3255"));
+        QCOMPARE(screen.vm.fieldText("width"), QString("9.8425"));
+        QCOMPARE(screen.vm.fieldText("depth"), QString("7.5 cm"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("30.5822"));
+        screen.vm.calculate();
+        QCOMPARE(screen.vm.errorText(), QString());
+        // 6.5 m × 3 m × 0.075 m = 1.4625 m³ = 1.913 yd³.
+        QCOMPARE(screen.vm.volumeLine(), QString("Volume: 1.913 yd³"));
+    }
+
+    // The session notes the system its texts were typed in and converts them on restore.
+    void sessionRestoresUnderTheOtherSystem() {
+        Screen screen;
+        screen.harness.model->setUnitSystem("metric");
+        screen.type("length", "6,5");
+        screen.type("depth", "75");
+        plotwright::storage::SessionRecord record;
+        screen.vm.writeSession(record);
+        screen.harness.model->setUnitSystem("usCustomary");
+        MaterialEstimateWorkbenchViewModel other;
+        other.setController(screen.harness.model.get());
+        other.readSession(record);
+        QCOMPARE(other.fieldText("length"), QString("21.3255"));
+        QCOMPARE(other.fieldText("depth"), QString("2.9528"));
+
+        // A US session (no units noted) restores under metric converted.
+        plotwright::storage::SessionRecord us;
+        other.writeSession(us);
+        screen.harness.model->setUnitSystem("metric");
+        MaterialEstimateWorkbenchViewModel third;
+        third.setController(screen.harness.model.get());
+        third.readSession(us);
+        QCOMPARE(third.fieldText("length"), QString("6.5"));
+        // Four decimals of inches, read back in millimetres.
+        QCOMPARE(third.fieldText("depth"), QString("75.0011"));
+    }
+
     void copyEstimateGivesTheCardAsText() {
         Screen screen;
         QSignalSpy notices(&screen.vm, &MaterialEstimateWorkbenchViewModel::notice);

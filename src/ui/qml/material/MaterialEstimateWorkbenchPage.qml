@@ -64,7 +64,9 @@ ColumnLayout {
     BodyText {
         Layout.fillWidth: true
         Layout.topMargin: 6
-        text: "Choose a generic material, enter dimensions, and optionally enter your own estimated weight and price for ONE cubic yard."
+        text: vm.metric
+              ? "Choose a generic material, enter dimensions, and optionally enter your own estimated weight and price for ONE cubic meter."
+              : "Choose a generic material, enter dimensions, and optionally enter your own estimated weight and price for ONE cubic yard."
     }
 
     DropDownField {
