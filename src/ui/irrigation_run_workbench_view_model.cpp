@@ -541,15 +541,20 @@ QStringList IrrigationRunWorkbenchViewModel::velocityWarnings() const {
     return result_ ? irrigationVelocityWarnings(*result_, units_) : QStringList();
 }
 
-QStringList IrrigationRunWorkbenchViewModel::assumptions() {
+QStringList IrrigationRunWorkbenchViewModel::assumptions() const {
     return {
         QStringLiteral("• This is one ordered water path, not a branching pipe-network solver."),
         QStringLiteral("• Fitting losses use user-supplied K values. Actual inside diameter and "
                        "pipe C must match the installation."),
         QStringLiteral("• Flow changes only where an outlet/branch draw is entered; friction alone "
                        "cannot reduce flow in a closed series pipe."),
-        QStringLiteral("• Downhill elevation may yield a negative signed PSI loss. Pump changes, "
-                       "pressure-dependent emitter flow and nozzle losses are not solved."),
+        units_ == core::UnitSystem::metric
+            ? QStringLiteral("• Downhill elevation may yield a negative signed pressure loss. Pump "
+                             "changes, pressure-dependent emitter flow and nozzle losses are not "
+                             "solved.")
+            : QStringLiteral("• Downhill elevation may yield a negative signed PSI loss. Pump "
+                             "changes, pressure-dependent emitter flow and nozzle losses are not "
+                             "solved."),
     };
 }
 

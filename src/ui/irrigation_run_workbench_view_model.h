@@ -165,7 +165,7 @@ class IrrigationRunWorkbenchViewModel : public plotwright::ui::ScopedViewModel,
     Q_PROPERTY(QStringList totals READ totals NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList noteLines READ noteLines NOTIFY outcomeChanged)
     Q_PROPERTY(QStringList velocityWarnings READ velocityWarnings NOTIFY outcomeChanged)
-    Q_PROPERTY(QStringList assumptions READ assumptions CONSTANT)
+    Q_PROPERTY(QStringList assumptions READ assumptions NOTIFY unitsChanged)
     // The current job this screen adds its runs to.
     Q_PROPERTY(plotwright::ui::JobLink* job READ job CONSTANT)
 
@@ -199,7 +199,8 @@ public:
     QStringList totals() const;
     QStringList noteLines() const;
     QStringList velocityWarnings() const;
-    static QStringList assumptions();
+    // In the unit system the run is shown in: a downhill loss is in psi or in bar.
+    QStringList assumptions() const;
 
     Q_INVOKABLE void addPart();
     Q_INVOKABLE void removePart(int row);

@@ -133,6 +133,10 @@ private slots:
         QVERIFY2(run.noteLines()[0].contains(" bar friction; elevation 0.0000 bar; C=150.0. T=A−S="),
                  qPrintable(run.noteLines()[0]));
         QVERIFY(!run.noteLines()[0].contains("psi") && !run.noteLines()[0].contains("GPM"));
+        for (const QString& line : run.assumptions()) {
+            QVERIFY2(!line.contains("PSI", Qt::CaseInsensitive) && !line.contains("GPM"),
+                     qPrintable(line));
+        }
 
         // The same run in US units, converted through SI, gives the same loss.
         plotwright::calculators::IrrigationPart pipe{
@@ -163,6 +167,7 @@ private slots:
 
         // A metric record reopened under US customary comes back in US units.
         screen.harness.model->setUnitSystem("usCustomary");
+        QVERIFY(run.assumptions().last().contains("negative signed PSI loss"));
         QCOMPARE(run.pressureText(), QString("58.0151"));
         QVERIFY(run.reuse(qTexts(saved.inputs)).isEmpty());
         QCOMPARE(run.pressureText(), QString("58.0151"));

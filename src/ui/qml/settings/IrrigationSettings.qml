@@ -64,7 +64,8 @@ CollapsibleSection {
             }
             BodyText {
                 width: parent.width
-                text: "Enter actual inside diameter and K, or rated outlet PSI and GPM. No manufacturer data is assumed."
+                text: panel.settings.unitSystemIndex === 1 ? "Enter actual inside diameter and K, or rated outlet pressure and flow. No manufacturer data is assumed."
+                                    : "Enter actual inside diameter and K, or rated outlet PSI and GPM. No manufacturer data is assumed."
             }
         }
     }
