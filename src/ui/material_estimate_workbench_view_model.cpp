@@ -797,7 +797,13 @@ QString MaterialEstimateWorkbenchViewModel::presetText(const std::optional<doubl
         return {};
     }
     if (!isMetric(system)) {
-        return qs(core::plainNumberText(*perCubicYard));
+        // A figure stored from metric has many digits: the field shows four decimals at most,
+        // and the estimate still uses the stored figure while the text is left as filled.
+        const std::string plain = core::plainNumberText(*perCubicYard);
+        const auto point = plain.find('.');
+        const bool longTail = point != std::string::npos && plain.find('e') == std::string::npos &&
+                              plain.size() - point - 1 > 4;
+        return qs(longTail ? calculators::convertedFieldText(*perCubicYard) : plain);
     }
     const double shown =
         key == "price" ? priceShownFrom(*perCubicYard, system)

@@ -681,9 +681,15 @@ private slots:
         QVERIFY(qAbs(*stored->pricePerCubicYard - 60 * 0.764554857984) < 1e-9);
         QCOMPARE(stored->poundsPerCubicYard, std::optional<double>(2800));
         QCOMPARE(screen.vm.fieldText("price"), QString("60"));
-        // Back in US customary the stored figures show as always.
+        // Back in US customary the stored figures show as always; one stored from metric shows
+        // four decimals, and the estimate still uses the stored figure.
         screen.harness.model->setUnitSystem("usCustomary");
         QCOMPARE(screen.vm.fieldText("weight"), QString("2800.0"));
+        QCOMPARE(screen.vm.fieldText("price"), QString("45.8733"));
+        screen.vm.calculate();
+        const auto line = screen.vm.shownJobLine();
+        QVERIFY(line.has_value());
+        QCOMPARE(*line->summary.costUsd, *stored->pricePerCubicYard * *line->summary.quantity);
     }
 
     // A saved estimate reopens in the current system whichever system recorded it.
