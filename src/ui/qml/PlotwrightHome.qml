@@ -35,27 +35,27 @@ LocalDataScope {
     Shortcut {
         sequence: "Ctrl+1"
         enabled: !home.covered
-        onActivated: home.selectedIndex = 0
+        onActivated: home.showSection(0)
     }
     Shortcut {
         sequence: "Ctrl+2"
         enabled: !home.covered
-        onActivated: home.selectedIndex = 1
+        onActivated: home.showSection(1)
     }
     Shortcut {
         sequence: "Ctrl+3"
         enabled: !home.covered
-        onActivated: home.selectedIndex = 2
+        onActivated: home.showSection(2)
     }
     Shortcut {
         sequence: "Ctrl+4"
         enabled: !home.covered
-        onActivated: home.selectedIndex = 3
+        onActivated: home.showSection(3)
     }
     Shortcut {
         sequence: "Ctrl+5"
         enabled: !home.covered
-        onActivated: home.selectedIndex = 4
+        onActivated: home.showSection(4)
     }
     Shortcut {
         sequence: "Ctrl+H"
@@ -146,15 +146,31 @@ LocalDataScope {
     // shown one, it moves into the shown page: to the item that last had it there, else to the
     // page itself (Tab goes on to its first field). Focus on the navigation stays where it is.
     function focusShownPage() {
-        const index = home.selectedIndex;
-        const loader = index < home.sections.length ? pageRepeater.itemAt(index) as Loader : settingsLoader;
+        const loader = home.shownLoader();
         const focused = home.Window.activeFocusItem;
         if (!loader || !focused || !home.holds(pages, focused) || home.holds(loader, focused))
             return;
-        loader.build();
-        loader.forceActiveFocus(Qt.OtherFocusReason);
+        home.focusPage(loader, Qt.OtherFocusReason);
+    }
+    function shownLoader(): Loader {
+        const index = home.selectedIndex;
+        return index < home.sections.length ? pageRepeater.itemAt(index) as Loader : settingsLoader;
+    }
+    function focusPage(loader: Loader, reason: int) {
+        // As PageLoader.build(): a build still running in idle time completes at once.
+        loader.asynchronous = false;
+        loader.active = true;
+        loader.forceActiveFocus(reason);
         if (home.Window.activeFocusItem === loader && loader.item)
-            loader.item.forceActiveFocus(Qt.OtherFocusReason);
+            (loader.item as Item).forceActiveFocus(reason);
+    }
+    // A section chosen by its shortcut takes the keyboard with it from wherever it was (the top
+    // bar, the rail): the next keys are for that page, and Enter runs its calculation.
+    function showSection(index: int) {
+        home.selectedIndex = index;
+        const loader = home.shownLoader();
+        if (loader && !home.holds(loader, home.Window.activeFocusItem))
+            home.focusPage(loader, Qt.ShortcutFocusReason);
     }
     Connections {
         target: home.local.session

@@ -614,6 +614,31 @@ TestCase {
         verify(next && next.visible && home.holds(shown, next), "Tab goes on into the page shown");
     }
 
+    // A section's shortcut takes the keyboard into its page even from the top bar: Enter then
+    // calculates there instead of opening the job menu again.
+    function test_shortcutTakesTheKeyboardIntoThePage() {
+        const app = shownApp();
+        const home = findChild(app.contentItem, "home");
+        const jobButton = findChild(home, "jobButton");
+        verify(jobButton);
+        jobButton.forceActiveFocus(Qt.TabFocusReason);
+        verify(jobButton.activeFocus);
+        keyClick(Qt.Key_3, Qt.ControlModifier);
+        compare(home.selectedIndex, 2);
+        waitForRendering(home);
+        const shown = findChild(home, "page-" + home.sections[2].title);
+        verify(home.holds(shown, app.activeFocusItem), "the keyboard is in the page shown");
+        keyClick(Qt.Key_Tab);
+        const next = app.activeFocusItem;
+        verify(next && next.visible && home.holds(shown, next), "Tab goes on into the page shown");
+        const before = home.local.historyCount;
+        while (!(app.activeFocusItem instanceof TextInput))
+            keyClick(Qt.Key_Tab);
+        keyClick(Qt.Key_Return);
+        tryCompare(home.local, "historyCount", before + 1);
+        verify(!findChild(home, "jobMenu").visible, "the job menu stayed closed");
+    }
+
     // The form giving way to a dedicated screen (as a saved run opened again does) leaves no
     // keyboard in its hidden fields: Enter then runs neither.
     function test_formGivingWayLetsGoOfTheKeyboard() {
