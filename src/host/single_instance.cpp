@@ -58,9 +58,10 @@ std::unique_ptr<QLockFile> folderLock(const std::filesystem::path& folder) {
 
 }  // namespace
 
-FirstLockTry::FirstLockTry(const char* programPath) {
+FirstLockTry::FirstLockTry(const char* programPath, std::function<void()> afterTry) {
 #ifdef Q_OS_WIN
     Q_UNUSED(programPath)
+    Q_UNUSED(afterTry)
 #else
     if (programPath == nullptr || QCoreApplication::instance() != nullptr) {
         return;
@@ -68,7 +69,11 @@ FirstLockTry::FirstLockTry(const char* programPath) {
     const char* name = std::strrchr(programPath, '/');
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(name != nullptr ? name + 1
                                                                                 : programPath));
-    thread_ = std::thread([this] {
+    // Qt takes the first thread that makes a Qt object for the program's main thread, and the
+    // try makes one (the file of a stale lock). Claimed here first: otherwise the application
+    // would live on a thread that is gone, and its end would free that thread's data again.
+    QThread::currentThread();
+    thread_ = std::thread([this, afterTry = std::move(afterTry)] {
         Outcome outcome;
         try {
             outcome.folder = storage::appDataFolder();
@@ -79,6 +84,9 @@ FirstLockTry::FirstLockTry(const char* programPath) {
         outcome.lock = folderLock(outcome.folder);
         outcome.taken = outcome.lock->tryLock(0);
         outcome_ = std::move(outcome);
+        if (afterTry) {
+            afterTry();
+        }
     });
 #endif
 }

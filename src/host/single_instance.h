@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -41,7 +42,8 @@ public:
         bool taken = false;
     };
 
-    explicit FirstLockTry(const char* programPath);
+    // `afterTry` runs on the try's thread once the try is made (tests hold the thread there).
+    explicit FirstLockTry(const char* programPath, std::function<void()> afterTry = {});
     ~FirstLockTry();
     FirstLockTry(const FirstLockTry&) = delete;
     FirstLockTry& operator=(const FirstLockTry&) = delete;
