@@ -28,7 +28,8 @@ constexpr double pressureTolerance = 1e-8;  // psi
 
 // A pressure of the run's notes: psi, or bar where irrigation is metric.
 core::Figure psiFigure(double psi, int digits) {
-    return core::figureOfValue(psi, Unit::psi, digits).metricIn(Unit::bar);
+    return core::figureOfValue(psi, Unit::psi, digits)
+        .metricIn(irrigationRunUnits(core::UnitSystem::metric).pressure);
 }
 
 std::string partPrefix(std::size_t n) {
@@ -50,6 +51,13 @@ double velocityOf(double flowGpm, double diameterMeters) {
 }
 
 }  // namespace
+
+IrrigationRunUnits irrigationRunUnits(core::UnitSystem system) {
+    if (system == core::UnitSystem::metric) {
+        return {Unit::bar, Unit::literPerMinute, Unit::millimeter, Unit::meter};
+    }
+    return {Unit::psi, Unit::gallonPerMinute, Unit::inch, Unit::foot};
+}
 
 std::string irrigationPartTypeName(IrrigationPartType type) {
     switch (type) {

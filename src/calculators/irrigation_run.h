@@ -77,6 +77,17 @@ struct IrrigationRunResult {
     double remainingFlowGpm;      // Z
 };
 
+// The units a run's figures are typed in and shown in: psi, GPM, inches and feet, or in metric
+// bar (as gauges read it), L/min, millimetres and metres. The screen, plotwright-calc and the
+// worksheet all follow these.
+struct IrrigationRunUnits {
+    core::Unit pressure;
+    core::Unit flow;
+    core::Unit diameter;
+    core::Unit length;
+};
+IrrigationRunUnits irrigationRunUnits(core::UnitSystem system);
+
 namespace IrrigationRunCalculators {
 
 // Walks pressure and flow through the parts in order. The first failing check raises an

@@ -81,7 +81,7 @@ std::optional<Quantity> inUnit(std::optional<double> value, Unit unit) {
     return Quantity(*value, unit);
 }
 
-// The document's keys and units: US customary, or metric with --units metric.
+// The document's keys, named after the run's units: US customary, or metric with --units metric.
 struct RunKeys {
     const char* pressure;
     const char* flow;
@@ -89,21 +89,15 @@ struct RunKeys {
     const char* length;
     const char* elevation;
     const char* outlet;
-    Unit pressureUnit;
-    Unit flowUnit;
-    Unit diameterUnit;
-    Unit lengthUnit;
+    calculators::IrrigationRunUnits units;
 };
 
 RunKeys runKeys(core::UnitSystem units) {
+    const auto shown = calculators::irrigationRunUnits(units);
     if (units == core::UnitSystem::metric) {
-        return {"pressureBar", "flowLpm",   "diameterMm",          "lengthM",
-                "elevationM",  "outletLpm", Unit::bar,             Unit::literPerMinute,
-                Unit::millimeter, Unit::meter};
+        return {"pressureBar", "flowLpm", "diameterMm", "lengthM", "elevationM", "outletLpm", shown};
     }
-    return {"pressurePsi", "flowGpm",   "diameterIn",          "lengthFt",
-            "elevationFt", "outletGpm", Unit::psi,             Unit::gallonPerMinute,
-            Unit::inch,    Unit::foot};
+    return {"pressurePsi", "flowGpm", "diameterIn", "lengthFt", "elevationFt", "outletGpm", shown};
 }
 
 // Reads the fields each type uses, as the run screen does; the others are ignored.
@@ -149,12 +143,12 @@ IrrigationPart readPart(const Json& json, std::size_t index, const RunKeys& keys
     return IrrigationPart{
         *type,
         label,
-        *type != IrrigationPartType::outlet ? inUnit(diameter, keys.diameterUnit) : std::nullopt,
-        pipeLike ? inUnit(length, keys.lengthUnit) : std::nullopt,
+        *type != IrrigationPartType::outlet ? inUnit(diameter, keys.units.diameter) : std::nullopt,
+        pipeLike ? inUnit(length, keys.units.length) : std::nullopt,
         pipeLike ? c.value_or(150) : 150,
         fitting || *type == IrrigationPartType::riser ? k : std::nullopt,
-        pipeLike ? inUnit(elevation, keys.lengthUnit) : std::nullopt,
-        Quantity(outlet.value_or(0), keys.flowUnit)};
+        pipeLike ? inUnit(elevation, keys.units.length) : std::nullopt,
+        Quantity(outlet.value_or(0), keys.units.flow)};
 }
 
 // Column widths in code points, so the •, — and ° signs line up.
@@ -287,8 +281,8 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
     }
 
     try {
-        auto run = Run::calculate(Quantity(pressure, keys.pressureUnit),
-                                  Quantity(flow, keys.flowUnit), parts);
+        auto run = Run::calculate(Quantity(pressure, keys.units.pressure),
+                                  Quantity(flow, keys.units.flow), parts);
         if (json) {
             out << core::writeJson(runJson(pressure, flow, run)) << "\n";
         } else {

@@ -63,19 +63,10 @@ double readStart(const QString& text, const char* key, const char* label, Unit u
     return *number;
 }
 
-// The units the run's fields are typed in.
-struct RunUnits {
-    Unit pressure;
-    Unit flow;
-    Unit diameter;
-    Unit length;
-};
+using RunUnits = calculators::IrrigationRunUnits;
 
 RunUnits runUnits(core::UnitSystem units) {
-    if (units == core::UnitSystem::metric) {
-        return {Unit::bar, Unit::literPerMinute, Unit::millimeter, Unit::meter};
-    }
-    return {Unit::psi, Unit::gallonPerMinute, Unit::inch, Unit::foot};
+    return calculators::irrigationRunUnits(units);
 }
 
 std::string symbol(Unit unit) {
