@@ -23,32 +23,16 @@ namespace Run = calculators::IrrigationRunCalculators;
 
 namespace {
 
-// What a text value of each field is read in, as the run screen reads its fields.
-Unit unitOfField(std::string_view key) {
-    if (key == "pressurePsi") {
-        return Unit::psi;
-    }
-    if (key == "flowGpm" || key == "outletGpm") {
-        return Unit::gallonPerMinute;
-    }
-    if (key == "diameterIn") {
-        return Unit::inch;
-    }
-    if (key == "lengthFt" || key == "elevationFt") {
-        return Unit::foot;
-    }
-    return Unit::one;
-}
-
-std::optional<double> optionalNumber(const Json& object, const char* key,
-                                     const std::string& where) {
+// A field's value: a number, or a text read as the run screen reads that field, in the unit
+// and unit system its key names ("25 mm", "12'6\"", "50+5", "3,5" in metric).
+std::optional<double> optionalNumber(const Json& object, const char* key, const std::string& where,
+                                     Unit unit, core::UnitSystem system) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) {
         return std::nullopt;
     }
-    // A text is what a field would hold: "25 mm", "12'6\"", "50+5".
     if (it->is_string()) {
-        return measureArgument(it->get<std::string>(), where + key, unitOfField(key));
+        return measureArgument(it->get<std::string>(), where + key, unit, system);
     }
     // 1e400 parses, as infinity; no field can use it.
     if (!it->is_number() || !std::isfinite(it->get<double>())) {
@@ -57,8 +41,8 @@ std::optional<double> optionalNumber(const Json& object, const char* key,
     return it->get<double>();
 }
 
-double requiredNumber(const Json& object, const char* key) {
-    auto value = optionalNumber(object, key, "");
+double requiredNumber(const Json& object, const char* key, Unit unit, core::UnitSystem system) {
+    auto value = optionalNumber(object, key, "", unit, system);
     if (!value) {
         throw UsageError(std::string("missing ") + key);
     }
@@ -90,14 +74,17 @@ struct RunKeys {
     const char* elevation;
     const char* outlet;
     calculators::IrrigationRunUnits units;
+    core::UnitSystem system;
 };
 
 RunKeys runKeys(core::UnitSystem units) {
     const auto shown = calculators::irrigationRunUnits(units);
     if (units == core::UnitSystem::metric) {
-        return {"pressureBar", "flowLpm", "diameterMm", "lengthM", "elevationM", "outletLpm", shown};
+        return {"pressureBar", "flowLpm",   "diameterMm", "lengthM",
+                "elevationM",  "outletLpm", shown,        units};
     }
-    return {"pressurePsi", "flowGpm", "diameterIn", "lengthFt", "elevationFt", "outletGpm", shown};
+    return {"pressurePsi", "flowGpm",   "diameterIn", "lengthFt",
+            "elevationFt", "outletGpm", shown,        units};
 }
 
 // Reads the fields each type uses, as the run screen does; the others are ignored.
@@ -134,12 +121,12 @@ IrrigationPart readPart(const Json& json, std::size_t index, const RunKeys& keys
     const bool pipeLike = *type == IrrigationPartType::pipe || *type == IrrigationPartType::riser;
     const bool fitting = *type == IrrigationPartType::joint || *type == IrrigationPartType::valve;
     // Every field is type-checked, even one the part's type does not use.
-    auto diameter = optionalNumber(json, keys.diameter, where);
-    auto length = optionalNumber(json, keys.length, where);
-    auto c = optionalNumber(json, "c", where);
-    auto k = optionalNumber(json, "k", where);
-    auto elevation = optionalNumber(json, keys.elevation, where);
-    auto outlet = optionalNumber(json, keys.outlet, where);
+    auto diameter = optionalNumber(json, keys.diameter, where, keys.units.diameter, keys.system);
+    auto length = optionalNumber(json, keys.length, where, keys.units.length, keys.system);
+    auto c = optionalNumber(json, "c", where, Unit::one, keys.system);
+    auto k = optionalNumber(json, "k", where, Unit::one, keys.system);
+    auto elevation = optionalNumber(json, keys.elevation, where, keys.units.length, keys.system);
+    auto outlet = optionalNumber(json, keys.outlet, where, keys.units.flow, keys.system);
     return IrrigationPart{
         *type,
         label,
@@ -266,8 +253,8 @@ int verbIrrigationRun(const std::vector<std::string>& argsIn, std::ostream& out,
         throw UsageError("the run must be a JSON object");
     }
     rejectUnknownKeys(document, {keys.pressure, keys.flow, "parts"}, "");
-    const double pressure = requiredNumber(document, keys.pressure);
-    const double flow = requiredNumber(document, keys.flow);
+    const double pressure = requiredNumber(document, keys.pressure, keys.units.pressure, keys.system);
+    const double flow = requiredNumber(document, keys.flow, keys.units.flow, keys.system);
     auto partsIt = document.find("parts");
     if (partsIt == document.end()) {
         throw UsageError("missing parts");

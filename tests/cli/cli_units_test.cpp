@@ -84,6 +84,17 @@ TEST(CliUnits, IrrigationRunReadsAndPrintsMetric) {
     EXPECT_EQ(runCli({"irrigation-run", "-", "--units", "metric"}, usKeys, ignored, usage),
               exitUsage);
     EXPECT_NE(usage.str().find("unknown field pressurePsi"), std::string::npos) << usage.str();
+
+    // Texts are read in the unit and system each metric key names, as the metric screen reads
+    // them: a decimal comma, and a measurement in other units.
+    std::istringstream typed(R"({"pressureBar": "3,7921165", "flowLpm": "12 gpm",
+        "parts": [{"type": "pipe", "diameterMm": "1 in", "lengthM": "100 ft"}]})");
+    std::ostringstream typedOut, typedErr;
+    ASSERT_EQ(runCli({"irrigation-run", "-", "--units", "metric"}, typed, typedOut, typedErr),
+              exitOk)
+        << typedErr.str();
+    EXPECT_NE(typedOut.str().find("W • Total pressure loss: 0.290 bar\n"), std::string::npos)
+        << typedOut.str();
 }
 
 TEST(CliUnits, RejectsAnUnknownSystem) {
