@@ -118,6 +118,16 @@ std::string convertedFieldText(double value) {
     return text == "-0" ? "0" : text;
 }
 
+std::string storedFigureText(const std::optional<double>& value, core::Unit stored,
+                             core::Unit shown) {
+    if (!value) {
+        return {};
+    }
+    return stored == shown
+               ? core::plainNumberText(*value)
+               : convertedFieldText(core::Quantity(*value, stored).to(shown).value());
+}
+
 std::string textInUnit(const std::string& text, core::Unit from, core::Unit to) {
     const auto value = core::readNumber(text);
     if (!value || from == to) {

@@ -72,6 +72,12 @@ std::string shownDefaultText(const NumberInput& input, core::UnitSystem system);
 // A converted number as a field shows it: at most four decimals, no trailing zeros.
 std::string convertedFieldText(double value);
 
+// A stored figure, kept in `stored`, as a field or a list shows it in `shown`: the stored number
+// as it is written when the units are the same, otherwise converted (convertedFieldText). Empty
+// when there is no figure.
+std::string storedFigureText(const std::optional<double>& value, core::Unit stored,
+                             core::Unit shown);
+
 // A field's text typed in unit `from`, typed in unit `to` (same dimension); a text that is not a
 // number, or the same unit, is kept as it is.
 std::string textInUnit(const std::string& text, core::Unit from, core::Unit to);

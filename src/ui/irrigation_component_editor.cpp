@@ -35,11 +35,8 @@ std::optional<double> numberOf(const QString& text, const char* label, core::Uni
 
 QString IrrigationComponentEditor::shown(const std::optional<double>& value, core::Unit stored,
                                          core::Unit metric) const {
-    if (!value || units_ != core::UnitSystem::metric) {
-        return numberText(value);
-    }
-    return QString::fromStdString(
-        calculators::convertedFieldText(core::Quantity(*value, stored).to(metric).value()));
+    return QString::fromStdString(calculators::storedFigureText(
+        value, stored, units_ == core::UnitSystem::metric ? metric : stored));
 }
 
 std::optional<double> IrrigationComponentEditor::stored(const QString& text, const char* label,

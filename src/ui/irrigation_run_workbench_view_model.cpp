@@ -15,6 +15,7 @@
 #include "ui/clipboard.h"
 #include "ui/dedicated_screen.h"
 #include "ui/irrigation_job_line.h"
+#include "ui/preset_list_models.h"
 
 namespace plotwright::ui {
 
@@ -281,30 +282,7 @@ std::vector<std::pair<std::string, storage::IrrigationPreset>> componentsFor(
 }
 
 QString componentMenuText(const storage::IrrigationPreset& preset, core::UnitSystem units) {
-    const auto number = [](const std::optional<double>& value) {
-        return value ? qText(core::plainNumberText(*value)) : QString();
-    };
-    if (units == core::UnitSystem::metric) {
-        const auto metric = [](const std::optional<double>& value, Unit from, Unit to) {
-            return value ? qText(calculators::convertedFieldText(Quantity(*value, from).to(to).value()))
-                         : QString();
-        };
-        if (preset.kind == "outlet") {
-            return QStringLiteral("%1 (%2 L/min at %3 bar)")
-                .arg(qText(preset.name),
-                     metric(preset.flow, Unit::gallonPerMinute, Unit::literPerMinute),
-                     metric(preset.pressure, Unit::psi, Unit::bar));
-        }
-        return QStringLiteral("%1 (%2 mm, K %3)")
-            .arg(qText(preset.name), metric(preset.diameter, Unit::inch, Unit::millimeter),
-                 number(preset.k));
-    }
-    if (preset.kind == "outlet") {
-        return QStringLiteral("%1 (%2 GPM at %3 psi)")
-            .arg(qText(preset.name), number(preset.flow), number(preset.pressure));
-    }
-    return QStringLiteral("%1 (%2 in, K %3)")
-        .arg(qText(preset.name), number(preset.diameter), number(preset.k));
+    return QStringLiteral("%1 (%2)").arg(qText(preset.name), irrigationComponentFigures(preset, units));
 }
 
 IrrigationPartDraftListModel::IrrigationPartDraftListModel(QObject* parent)
@@ -620,13 +598,7 @@ void IrrigationRunWorkbenchViewModel::loadComponent(int row, int entry) {
     const storage::IrrigationPreset& preset = found[static_cast<std::size_t>(entry)].second;
     // Components are kept in inches, GPM and psi; a metric field shows them converted.
     const RunUnits shown = runUnits(units_);
-    const auto text = [](const std::optional<double>& value, Unit from, Unit to) {
-        if (!value) {
-            return std::string();
-        }
-        return from == to ? core::plainNumberText(*value)
-                          : calculators::convertedFieldText(Quantity(*value, from).to(to).value());
-    };
+    const auto text = calculators::storedFigureText;
     if (preset.kind == "outlet") {
         drafts_.change(row, {IrrigationPartDraftListModel::OutletTextRole},
                        [&](PartDraft& draft) {

@@ -1,6 +1,7 @@
 #include "ui/preset_list_models.h"
 
 #include "calculators/form_reading.h"
+#include "calculators/irrigation_run.h"
 #include "core/quantity.h"
 
 #include <algorithm>
@@ -24,33 +25,33 @@ QVariant optionalNumber(const std::optional<double>& value) {
 
 }  // namespace
 
+QString irrigationComponentFigures(const storage::IrrigationPreset& preset,
+                                   core::UnitSystem units) {
+    // Stored in inches, psi and GPM; shown in the run's units.
+    const auto shown = calculators::irrigationRunUnits(units);
+    const auto text = [](const std::optional<double>& value, core::Unit stored, core::Unit unit) {
+        return QString::fromStdString(calculators::storedFigureText(value, stored, unit));
+    };
+    const auto symbol = [](core::Unit unit) {
+        const std::string_view text = core::symbolOf(unit);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    if (preset.kind == "outlet") {
+        return QStringLiteral("%1 %2 at %3 %4")
+            .arg(text(preset.flow, core::Unit::gallonPerMinute, shown.flow),
+                 symbol(shown.flow),
+                 text(preset.pressure, core::Unit::psi, shown.pressure), symbol(shown.pressure));
+    }
+    return QStringLiteral("%1 %2, K %3")
+        .arg(text(preset.diameter, core::Unit::inch, shown.diameter), symbol(shown.diameter),
+             text(preset.k, core::Unit::one, core::Unit::one));
+}
+
 QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset,
                                     core::UnitSystem units) {
-    const auto number = [](const std::optional<double>& value) {
-        return value ? QString::fromStdString(core::plainNumberText(*value)) : QString();
-    };
-    if (units == core::UnitSystem::metric) {
-        // Stored in inches, psi and GPM; shown converted.
-        const auto metric = [](const std::optional<double>& value, core::Unit from, core::Unit to) {
-            return value ? QString::fromStdString(calculators::convertedFieldText(
-                               core::Quantity(*value, from).to(to).value()))
-                         : QString();
-        };
-        if (preset.kind == "outlet") {
-            return QStringLiteral("%1 L/min at %2 bar")
-                .arg(metric(preset.flow, core::Unit::gallonPerMinute, core::Unit::literPerMinute),
-                     metric(preset.pressure, core::Unit::psi, core::Unit::bar));
-        }
-        return QStringLiteral("%1: %2 mm, K %3")
-            .arg(QString::fromStdString(preset.kind),
-                 metric(preset.diameter, core::Unit::inch, core::Unit::millimeter),
-                 number(preset.k));
-    }
-    if (preset.kind == "outlet") {
-        return QStringLiteral("%1 GPM at %2 psi").arg(number(preset.flow), number(preset.pressure));
-    }
-    return QStringLiteral("%1: %2 in, K %3")
-        .arg(QString::fromStdString(preset.kind), number(preset.diameter), number(preset.k));
+    const QString figures = irrigationComponentFigures(preset, units);
+    return preset.kind == "outlet" ? figures
+                                   : QString::fromStdString(preset.kind) + QStringLiteral(": ") + figures;
 }
 
 int KeyedListModel::rowCount(const QModelIndex& parent) const {

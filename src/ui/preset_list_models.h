@@ -72,8 +72,12 @@ private:
     std::vector<const Entry*> custom_;  // into data_'s material map, which never changes
 };
 
-// "{flow} GPM at {pressure} psi" for an outlet, "{kind}: {diameter} in, K {k}" for the others.
-// Metric: "{flow} L/min at {pressure} bar" and "{kind}: {diameter} mm, K {k}".
+// "{flow} GPM at {pressure} psi" for an outlet, "{diameter} in, K {k}" for the others; in
+// metric the run's units: "{flow} L/min at {pressure} bar" and "{diameter} mm, K {k}".
+QString irrigationComponentFigures(const storage::IrrigationPreset& preset,
+                                   core::UnitSystem units = core::UnitSystem::usCustomary);
+
+// The figures, after "{kind}: " for a component that is not an outlet.
 QString irrigationComponentSubtitle(const storage::IrrigationPreset& preset,
                                     core::UnitSystem units = core::UnitSystem::usCustomary);
 
