@@ -4,59 +4,11 @@
 #include <array>
 #include <cstddef>
 
+#include "core/number_text.h"
+
 namespace plotwright::calculators::KeypadPaste {
 
 namespace {
-
-constexpr char32_t invalid = 0xFFFD;
-
-// Malformed bytes become U+FFFD, which nothing below accepts.
-std::u32string decode(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            c = lead & 0x07;
-        } else {
-            out += invalid;
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) {
-            out += invalid;
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += invalid;
-            ++i;
-            continue;
-        }
-        out += c;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 bool isSurroundingSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -185,23 +137,12 @@ std::u32string withoutTrailingUnit(const std::u32string& text) {
 // \d{1,3}(,\d{3})+(\.\d*)?
 bool isGrouped(std::string_view run) {
     const std::size_t point = std::min(run.find('.'), run.size());
-    const std::string_view whole = run.substr(0, point);
-    for (std::size_t k = point; k < run.size(); ++k) {
-        if (k > point && !isDigit(static_cast<unsigned char>(run[k]))) {
+    for (std::size_t k = point + 1; k < run.size(); ++k) {
+        if (!isDigit(static_cast<unsigned char>(run[k]))) {
             return false;
         }
     }
-    const std::size_t first = whole.find(',');
-    if (first == std::string_view::npos || first == 0 || first > 3) {
-        return false;
-    }
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-        const bool separator = k >= first && (k - first) % 4 == 0;
-        if (separator ? whole[k] != ',' : !isDigit(static_cast<unsigned char>(whole[k]))) {
-            return false;
-        }
-    }
-    return (whole.size() - first) % 4 == 0;
+    return core::isThousandsGrouped(run.substr(0, point));
 }
 
 // Thousands separators: a run of digits and points holding a comma must be grouped in threes
@@ -322,7 +263,7 @@ bool isOneOf(char c, std::string_view set) {
 }  // namespace
 
 std::optional<std::string> clean(std::string_view text) {
-    std::u32string s = decode(text);
+    std::u32string s = core::decodeUtf8(text);
     const auto first = std::find_if_not(s.begin(), s.end(), isSurroundingSpace);
     const auto last = std::find_if_not(s.rbegin(), s.rend(), isSurroundingSpace).base();
     s = first < last ? std::u32string(first, last) : std::u32string();

@@ -306,19 +306,7 @@ private:
             return mantissa;
         }
         // Thousands: one to three digits, then groups of exactly three, all before the point.
-        const std::string whole = mantissa.substr(0, point);
-        std::size_t group = 0;
-        bool grouped = whole.find(',') > 0 && whole.find(',') <= 3;
-        for (std::size_t k = whole.find(','); grouped && k < whole.size(); ++k) {
-            if (whole[k] == ',') {
-                grouped = group == 0 || group == 3;
-                group = 0;
-            } else {
-                ++group;
-            }
-        }
-        grouped = grouped && group == 3;
-        if (!grouped) {
+        if (!core::isThousandsGrouped(std::string_view(mantissa).substr(0, point))) {
             fail("in " + quoted() +
                  " a comma can only separate thousands, as in 1,250.5; use a point for decimals.");
         }

@@ -391,4 +391,31 @@ std::optional<double> readNumber(std::string_view text) {
     return value;
 }
 
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t c = 0;
+        const size_t length = decodeFront(text, c);
+        out += length == 0 ? char32_t{0xFFFD} : c;
+        text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return out;
+}
+
+bool isThousandsGrouped(std::string_view whole) {
+    const size_t first = whole.find(',');
+    if (first == std::string_view::npos || first == 0 || first > 3) {
+        return false;
+    }
+    for (size_t k = 0; k < whole.size(); ++k) {
+        const bool separator = k >= first && (k - first) % 4 == 0;
+        const bool digit = whole[k] >= '0' && whole[k] <= '9';
+        if (separator ? whole[k] != ',' : !digit) {
+            return false;
+        }
+    }
+    return (whole.size() - first) % 4 == 0;
+}
+
 }  // namespace plotwright::core

@@ -28,4 +28,11 @@ std::optional<double> readNumber(std::string_view text);
 // Removes leading and trailing white space (ASCII and the Unicode space characters).
 std::string_view trimWhiteSpace(std::string_view text);
 
+// The code points of UTF-8 text; each byte of a malformed sequence becomes U+FFFD.
+std::u32string decodeUtf8(std::string_view text);
+
+// Whether the digits before a decimal point are grouped in thousands: one to three digits, then
+// one or more groups of exactly three, each after a comma ("1,234", "12,345,678").
+bool isThousandsGrouped(std::string_view whole);
+
 }  // namespace plotwright::core
