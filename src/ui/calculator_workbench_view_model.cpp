@@ -250,10 +250,7 @@ void CalculatorWorkbenchViewModel::calculate() {
                         [&] { controller()->controller().record(record); });
     }
     shownLine_ = formJobLine(*entry, texts, *computed, record);
-    if (fieldUnits_ == core::UnitSystem::metric) {
-        // The texts are in metric units: reopening converts them if the setting changed.
-        shownLine_->fields.emplace_back("units", "metric");
-    }
+    noteTypedUnits(shownLine_->fields, fieldUnits_);
     job_.record(*shownLine_);
 }
 
@@ -278,9 +275,7 @@ QString CalculatorWorkbenchViewModel::openJobLine(const QString& jobId, const QS
     // The line is copied first: binding may follow a change of the document.
     const storage::JobLine opened = *line;
     QStringList kept;
-    const core::UnitSystem typedIn = keyedText(opened.fields, "units") == std::string("metric")
-                                         ? core::UnitSystem::metric
-                                         : core::UnitSystem::usCustomary;
+    const core::UnitSystem typedIn = typedUnits(opened.fields);
     if (found->isForm()) {
         for (std::size_t i = 0; i < found->inputs.size(); ++i) {
             if (const auto text = keyedText(opened.fields, found->inputs[i].key)) {

@@ -669,10 +669,7 @@ void IrrigationRunWorkbenchViewModel::calculate() {
         loggingFailures("Recording an irrigation run",
                         [&] { controller()->controller().record(record); });
         storage::JobLine line = irrigationJobLine(pressureText_, flowText_, drafts, *run, record);
-        if (units_ == core::UnitSystem::metric) {
-            // The texts are in metric units: reopening converts them if the setting changed.
-            line.fields.emplace_back("units", "metric");
-        }
+        noteTypedUnits(line.fields, units_);
         job_.record(line);
     }
 }
@@ -683,9 +680,7 @@ QString IrrigationRunWorkbenchViewModel::openJobLine(const QString& jobId, const
         return QStringLiteral("That line is no longer in the job.");
     }
     ReopenedRun reopened = reopenIrrigationJobLine(*line);
-    const core::UnitSystem typedIn = keyedText(line->fields, "units") == std::string("metric")
-                                         ? core::UnitSystem::metric
-                                         : core::UnitSystem::usCustomary;
+    const core::UnitSystem typedIn = typedUnits(line->fields);
     convertRunTexts(reopened.pressureText, reopened.flowText, reopened.drafts, typedIn, units_);
     setPressureText(reopened.pressureText);
     setFlowText(reopened.flowText);

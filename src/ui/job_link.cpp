@@ -47,6 +47,17 @@ std::optional<std::string> keyedText(const storage::KeyedTexts& texts, std::stri
     return std::nullopt;
 }
 
+void noteTypedUnits(storage::KeyedTexts& texts, core::UnitSystem system) {
+    if (system == core::UnitSystem::metric) {
+        texts.emplace_back("units", "metric");
+    }
+}
+
+core::UnitSystem typedUnits(const storage::KeyedTexts& texts) {
+    return keyedText(texts, "units") == std::string("metric") ? core::UnitSystem::metric
+                                                              : core::UnitSystem::usCustomary;
+}
+
 std::string jobLineTitle(std::string_view calculatorKey) {
     if (calculatorKey == "landscape.material-estimate") {
         return "Material estimate";

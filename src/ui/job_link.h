@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/unit_system.h"
 #include "storage/job.h"
 
 namespace plotwright::ui {
@@ -15,6 +16,12 @@ class LocalDataModel;
 
 // The text of `key` among keyed texts; none when absent.
 std::optional<std::string> keyedText(const storage::KeyedTexts& texts, std::string_view key);
+
+// The unit system keyed texts were typed in. Texts typed in metric say so ("units": "metric"),
+// so that reopening them under the other system converts them; US customary notes nothing, as
+// every older line and page.
+void noteTypedUnits(storage::KeyedTexts& texts, core::UnitSystem system);
+core::UnitSystem typedUnits(const storage::KeyedTexts& texts);
 
 // The short title a job line of this calculator is named after: "Material estimate",
 // "Irrigation run", otherwise the catalog title.

@@ -515,10 +515,7 @@ void MaterialEstimateWorkbenchViewModel::calculate() {
     for (const auto& spec : fieldSpecs) {
         shownFields_.emplace_back(spec.key, text(spec.key));
     }
-    if (metric()) {
-        // The texts are in metric units: reopening converts them if the setting changed.
-        shownFields_.emplace_back("units", "metric");
-    }
+    noteTypedUnits(shownFields_, units_);
     shownLine_ = jobLine();
     emit outcomeChanged();
     if (controller() != nullptr) {
@@ -594,9 +591,7 @@ QString MaterialEstimateWorkbenchViewModel::openJobLine(const QString& jobId,
     chooseMode(method < 0 ? 0 : static_cast<int>(method));
     setWholePackages(keyedText(line.fields, "wholePackages") == "true");
     setUseCoverage(keyedText(line.fields, "useCoverage") == "true");
-    const core::UnitSystem typedIn = keyedText(line.fields, "units") == std::string("metric")
-                                         ? core::UnitSystem::metric
-                                         : core::UnitSystem::usCustomary;
+    const core::UnitSystem typedIn = typedUnits(line.fields);
     for (const auto& spec : fieldSpecs) {
         if (const auto typed = keyedText(line.fields, spec.key)) {
             setFieldText(QString::fromUtf8(spec.key), qs(convertedText(spec.key, *typed, typedIn)));
@@ -997,9 +992,7 @@ void MaterialEstimateWorkbenchViewModel::writeSession(storage::SessionRecord& re
     for (const auto& spec : fieldSpecs) {
         page.fields.emplace_back(spec.key, text(spec.key));
     }
-    if (metric()) {
-        page.fields.emplace_back("units", "metric");
-    }
+    noteTypedUnits(page.fields, units_);
     record.setPage(sessionPage(), std::move(page));
 }
 
@@ -1028,9 +1021,7 @@ void MaterialEstimateWorkbenchViewModel::readSession(const storage::SessionRecor
     if (const auto on = page->field("useCoverage")) {
         setUseCoverage(*on == "true");
     }
-    const core::UnitSystem typedIn = page->field("units") == std::optional<std::string>("metric")
-                                         ? core::UnitSystem::metric
-                                         : core::UnitSystem::usCustomary;
+    const core::UnitSystem typedIn = typedUnits(page->fields);
     for (const auto& spec : fieldSpecs) {
         if (const auto typed = page->field(spec.key)) {
             setFieldText(QString::fromUtf8(spec.key),
