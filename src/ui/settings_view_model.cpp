@@ -113,7 +113,11 @@ QStringList SettingsViewModel::unitSystemLabels() {
 }
 
 int SettingsViewModel::unitSystemIndex() const {
-    return controller() && controller()->metric() ? 1 : 0;
+    return metric() ? 1 : 0;
+}
+
+bool SettingsViewModel::metric() const {
+    return controller() != nullptr && controller()->metric();
 }
 
 void SettingsViewModel::chooseUnitSystem(int position) {

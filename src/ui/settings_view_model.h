@@ -31,6 +31,7 @@ class SettingsViewModel : public plotwright::ui::ScopedViewModel {
     Q_PROPERTY(int colorSchemeIndex READ colorSchemeIndex NOTIFY colorSchemeChanged)
     Q_PROPERTY(QStringList unitSystemLabels READ unitSystemLabels CONSTANT)
     Q_PROPERTY(int unitSystemIndex READ unitSystemIndex NOTIFY unitSystemChanged)
+    Q_PROPERTY(bool metric READ metric NOTIFY unitSystemChanged)
     Q_PROPERTY(QStringList decimalsLabels READ decimalsLabels CONSTANT)
     Q_PROPERTY(int decimalsIndex READ decimalsIndex NOTIFY decimalsChanged)
     Q_PROPERTY(QQmlListProperty<plotwright::ui::CalculatorVisibilityModel> visibilityGroups READ
@@ -57,6 +58,7 @@ public:
     static QStringList unitSystemLabels();
     // Metric's position when the document says metric, otherwise US customary's.
     int unitSystemIndex() const;
+    bool metric() const;
     static QStringList decimalsLabels();
     int decimalsIndex() const;
     // One CalculatorVisibilityModel per catalog section but Basic, in catalog order.

@@ -64,7 +64,7 @@ CollapsibleSection {
             }
             BodyText {
                 width: parent.width
-                text: panel.settings.unitSystemIndex === 1 ? "Enter actual inside diameter and K, or rated outlet pressure and flow. No manufacturer data is assumed."
+                text: panel.settings.metric ? "Enter actual inside diameter and K, or rated outlet pressure and flow. No manufacturer data is assumed."
                                     : "Enter actual inside diameter and K, or rated outlet PSI and GPM. No manufacturer data is assumed."
             }
         }
